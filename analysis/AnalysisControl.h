@@ -1,0 +1,24 @@
+// How a long analysis reports progress and learns that it should stop. The
+// work runs off the user-interface thread; both hooks are called there.
+#pragma once
+
+#include <functional>
+
+namespace tessary {
+
+struct AnalysisControl
+{
+    // Entries examined so far and in all; called once per entry.
+    std::function<void(int done, int total)> progress;
+    // True when the caller no longer wants the result.
+    std::function<bool()> cancelRequested;
+
+    bool cancelled() const { return cancelRequested && cancelRequested(); }
+    void report(int done, int total) const
+    {
+        if (progress)
+            progress(done, total);
+    }
+};
+
+} // namespace tessary

@@ -1,0 +1,111 @@
+// The scene catalogue: the in-memory model of the loaded collection. The
+// window owns one; each analysis builds a fresh one that replaces it.
+#pragma once
+
+#include "analysis/OneBasedTable.h"
+
+#include <QString>
+
+namespace tessary {
+
+// The small picture shown for a row: a file-type badge, the missing-item or
+// the folder picture. The window maps it to a real picture.
+enum class ItemIcon
+{
+    None,
+    PNG,
+    JPG,
+    TGA,
+    WEBP,
+    BMP,
+    GIF,
+    MKV,
+    AVI,
+    MPG,
+    MP4,
+    WMV,
+    MOV,
+    WEBM,
+    FLV,
+    TS,
+    GP3,
+    MP3,
+    WAV,
+    AC3,
+    OGG,
+    WMA,
+    Status404,
+    StatusDir,
+};
+
+// One item of a scene.
+struct TSourceInfo
+{
+    QString Source;  // the item's "name", after the UTF-8 repair
+    QString Id_type; // never set; kept for the record layout
+
+    bool operator==(const TSourceInfo &o) const
+    {
+        return Source == o.Source && Id_type == o.Id_type;
+    }
+};
+
+// One scene with the names of the items it shows, in order.
+struct TScene
+{
+    QString Name;
+    OneBasedTable<TSourceInfo> Sources;
+
+    int Numsources() const { return Sources.count(); }
+    bool operator==(const TScene &o) const { return Name == o.Name && Sources == o.Sources; }
+};
+
+// One reference to a file or folder: a row of the review list and the report.
+struct TSource
+{
+    QString Name;       // source or transition name
+    QString Filename;   // disk form, tested, previewed, opened and copied
+    QString SourceType; // the OBS type id
+    QString Scenes;     // scenes showing the source, ", "-joined
+    bool ExludeFromMigration = false;
+    bool Valid = false;
+    QString OBSPath; // the path exactly as the JSON holds it
+    ItemIcon Icon = ItemIcon::None;
+    bool IsDirectory = false;
+    QString OBSDir;      // never set; kept for the record layout
+    QString OBSFilePart; // last part of OBSPath, in the JSON form
+
+    bool operator==(const TSource &o) const
+    {
+        return Name == o.Name && Filename == o.Filename && SourceType == o.SourceType &&
+               Scenes == o.Scenes && ExludeFromMigration == o.ExludeFromMigration &&
+               Valid == o.Valid && OBSPath == o.OBSPath && Icon == o.Icon &&
+               IsDirectory == o.IsDirectory && OBSDir == o.OBSDir && OBSFilePart == o.OBSFilePart;
+    }
+};
+
+class Catalogue
+{
+public:
+    OneBasedTable<TScene> SceneList;   // in "sources" order
+    OneBasedTable<TSource> SourceList; // sources in document order, then transitions
+    QString CollectionName;            // the top-level "name" as read, unrepaired
+    QString SelectedItemPath;          // Filename of the row selected last
+
+    int SceneCount() const { return SceneList.count(); }
+    int SourceCount() const { return SourceList.count(); }
+    // Rows whose file or folder is missing.
+    int ErrorCount() const;
+
+    // Takes over a freshly analysed catalogue. The selection belongs to the
+    // review list, not to the analysis, so it is kept.
+    void adoptAnalysis(Catalogue fresh);
+
+    bool operator==(const Catalogue &o) const
+    {
+        return SceneList == o.SceneList && SourceList == o.SourceList &&
+               CollectionName == o.CollectionName && SelectedItemPath == o.SelectedItemPath;
+    }
+};
+
+} // namespace tessary

@@ -1,0 +1,85 @@
+#include "analysis/CollectionAnalysis.h"
+
+#include "analysis/JsonDocument.h"
+#include "analysis/ScenePrePass.h"
+#include "analysis/SourceAnalysis.h"
+#include "analysis/TextBridge.h"
+#include "platform/FileSystem.h"
+
+namespace tessary {
+
+namespace {
+
+const QString kNotACollection = QStringLiteral("Not an OBS scene collection: ");
+
+// Why the document cannot be analysed; empty when it can.
+QString whyNotACollection(const JsonDocument &doc)
+{
+    if (!doc.root().isObject())
+        return kNotACollection + QStringLiteral("the file holds no JSON object");
+    if (json::lookup(doc.root(), u"name").isUndefined())
+        return kNotACollection + QStringLiteral("no \"name\" member");
+    if (!json::readArray(doc.root(), u"sources"))
+        return kNotACollection + QStringLiteral("no \"sources\" list");
+    if (!json::readArray(doc.root(), u"transitions"))
+        return kNotACollection + QStringLiteral("no \"transitions\" list");
+    return {};
+}
+
+} // namespace
+
+LoadOutcome loadCollectionFile(const QString &path)
+{
+    LoadOutcome outcome;
+    const platform::ReadResult read = platform::readWholeFile(toU16(path));
+    if (!read.ok) {
+        outcome.failure = QStringLiteral("Cannot read the file: ") + fromU16(read.error);
+        return outcome;
+    }
+    outcome.JSONfile =
+        HeldText::fromFileBytes(QByteArray(read.bytes.data(), qsizetype(read.bytes.size())));
+    return outcome;
+}
+
+AnalysisOutcome analyseCollection(const HeldText &JSONfile, PathStyle style,
+                                  const AnalysisControl &control)
+{
+    AnalysisOutcome outcome;
+    QString parseError;
+    const std::optional<JsonDocument> doc = JsonDocument::parse(JSONfile.text(), &parseError);
+    if (!doc) {
+        outcome.failure = kNotACollection + QStringLiteral("the file is not valid JSON (") +
+                          parseError + QStringLiteral(")");
+        return outcome;
+    }
+    outcome.failure = whyNotACollection(*doc);
+    if (!outcome.failure.isEmpty())
+        return outcome;
+
+    PreProcessScenes(*doc, JSONfile.encoding(), outcome.catalogue);
+    const SceneAssociation association(outcome.catalogue);
+    ProcessSourcesAndStingers(*doc, JSONfile.encoding(), style, association, outcome.catalogue,
+                              control);
+    if (control.cancelled()) {
+        outcome.catalogue = Catalogue();
+        outcome.cancelled = true;
+    }
+    return outcome;
+}
+
+OpenedCollection openCollection(const QString &path, PathStyle style,
+                                const AnalysisControl &control)
+{
+    OpenedCollection opened;
+    opened.path = path;
+    LoadOutcome load = loadCollectionFile(path);
+    if (!load.ok()) {
+        opened.analysis.failure = load.failure;
+        return opened;
+    }
+    opened.JSONfile = std::move(load.JSONfile);
+    opened.analysis = analyseCollection(opened.JSONfile, style, control);
+    return opened;
+}
+
+} // namespace tessary

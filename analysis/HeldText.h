@@ -1,0 +1,44 @@
+// The collection's text as the program holds it: the working copy that the
+// analyses parse and the migration rewrites and saves.
+#pragma once
+
+#include "analysis/TextEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tessary {
+
+// Line semantics: setting the text removes every NUL, then splits it into
+// lines at CR LF, lone CR or lone LF (a final CR LF is kept as an empty last
+// line, a final lone CR or LF is dropped). Reading the text joins the lines
+// with CR LF. The text is stored joined, which is what every reader wants.
+class HeldText
+{
+public:
+    HeldText() = default;
+    HeldText(const QString &text, TextEncoding encoding);
+
+    // Decodes file bytes (byte-order-mark detection) into a held text.
+    static HeldText fromFileBytes(const QByteArray &bytes);
+
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+    QStringList lines() const;
+
+    TextEncoding encoding() const { return m_encoding; }
+    // The bytes to write back: the text in the encoding found at load.
+    QByteArray toFileBytes() const;
+
+    bool operator==(const HeldText &other) const
+    {
+        return m_text == other.m_text && m_encoding == other.m_encoding;
+    }
+
+private:
+    QString m_text; // lines joined with CR LF
+    TextEncoding m_encoding = TextEncoding::Ansi;
+};
+
+} // namespace tessary

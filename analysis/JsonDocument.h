@@ -1,0 +1,43 @@
+// Reading the collection's JSON by path: a dot steps into a member, [i]
+// selects element i of an array (from 0), e.g. "settings.playlist[3].value".
+// Member names match exactly.
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+namespace tessary {
+
+class JsonDocument
+{
+public:
+    // Parses text; nullopt (and a reason in error) when it is not JSON.
+    static std::optional<JsonDocument> parse(const QString &text, QString *error = nullptr);
+
+    const QJsonValue &root() const { return m_root; }
+
+private:
+    explicit JsonDocument(QJsonValue root) : m_root(std::move(root)) {}
+    QJsonValue m_root;
+};
+
+namespace json {
+
+// The value at path below start; Undefined when a step is missing or an
+// index lies past the end. An empty path gives start itself.
+QJsonValue lookup(const QJsonValue &start, QStringView path);
+
+// The member as text: a string with its escapes resolved, another value as
+// its JSON text (null gives "null"), a missing member the empty text.
+QString readText(const QJsonValue &start, QStringView path);
+
+// The member as array or object; nullopt when missing or of another kind.
+std::optional<QJsonArray> readArray(const QJsonValue &start, QStringView path);
+std::optional<QJsonObject> readObject(const QJsonValue &start, QStringView path);
+
+} // namespace json
+
+} // namespace tessary

@@ -1,0 +1,34 @@
+#include "analysis/Utf8Repair.h"
+
+#include "analysis/TextBridge.h"
+#include "platform/CodePage.h"
+
+namespace tessary {
+
+namespace {
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString utf8Repair(const QString &text, TextEncoding readAs)
+{
+    if (readAs != TextEncoding::Ansi || isAscii(text))
+        return text;
+    const std::u16string units = toU16(text);
+    if (!platform::isExactlyAnsi(units))
+        return text;
+    const std::string bytes = platform::encodeAnsi(units);
+    if (!platform::isWellFormedUtf8(bytes))
+        return text;
+    return fromU16(platform::decodeUtf8(bytes));
+}
+
+} // namespace tessary

@@ -1,0 +1,21 @@
+// The UTF-8 repair: OBS Studio writes collections as UTF-8 without a mark, so
+// a text read through the ANSI code page holds each character outside ASCII
+// as its UTF-8 bytes, one character per byte. The repair gives back the real
+// characters.
+#pragma once
+
+#include "analysis/TextEncoding.h"
+
+#include <QString>
+
+namespace tessary {
+
+// Re-encodes text in the ANSI code page and decodes those bytes as UTF-8,
+// but only where that restores: the text was read through the code page
+// (encoding Ansi), every character has its own byte there, and the bytes are
+// well-formed UTF-8. In every other case the text comes back unchanged, so
+// real characters (a file with a mark, a \u escape, a file saved in the code
+// page itself) are never damaged.
+QString utf8Repair(const QString &text, TextEncoding readAs);
+
+} // namespace tessary

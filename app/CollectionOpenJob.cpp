@@ -1,0 +1,47 @@
+#include "app/CollectionOpenJob.h"
+
+#include <QCoreApplication>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tessary {
+
+CollectionOpenJob::CollectionOpenJob(QObject *parent) : QObject(parent)
+{
+    connect(&m_watcher, &QFutureWatcher<OpenedCollection>::progressValueChanged, this,
+            [this](int value) { emit progress(value, m_watcher.progressMaximum()); });
+    connect(&m_watcher, &QFutureWatcher<OpenedCollection>::finished, this, [this] {
+        if (m_watcher.future().isCanceled() || m_watcher.future().resultCount() == 0)
+            return;
+        emit finished(m_watcher.result());
+    });
+}
+
+CollectionOpenJob::~CollectionOpenJob()
+{
+    m_watcher.cancel();
+    m_watcher.waitForFinished();
+}
+
+void CollectionOpenJob::start(const QString &path)
+{
+    m_watcher.setFuture(QtConcurrent::run([path](QPromise<OpenedCollection> &promise) {
+        AnalysisControl control;
+        control.progress = [&promise](int done, int total) {
+            promise.setProgressRange(0, total);
+            promise.setProgressValue(done);
+        };
+        control.cancelRequested = [&promise] { return promise.isCanceled(); };
+        promise.addResult(openCollection(path, hostPathStyle(), control));
+    }));
+}
+
+void CollectionOpenJob::waitForFinished()
+{
+    m_watcher.waitForFinished();
+    // The watcher reports through queued events; let them arrive.
+    QCoreApplication::sendPostedEvents(&m_watcher);
+    QCoreApplication::sendPostedEvents(this);
+}
+
+} // namespace tessary

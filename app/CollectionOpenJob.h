@@ -1,0 +1,33 @@
+// Runs the open-and-analyse work off the user-interface thread and hands the
+// result back on it. Progress arrives through the future's own throttled
+// progress signals.
+#pragma once
+
+#include "analysis/CollectionAnalysis.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+
+namespace tessary {
+
+class CollectionOpenJob : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CollectionOpenJob(QObject *parent = nullptr);
+    ~CollectionOpenJob() override;
+
+    void start(const QString &path);
+    bool isRunning() const { return m_watcher.isRunning(); }
+    // Blocks until the running job has delivered its result (tests, exit).
+    void waitForFinished();
+
+signals:
+    void progress(int done, int total);
+    void finished(const tessary::OpenedCollection &result);
+
+private:
+    QFutureWatcher<OpenedCollection> m_watcher;
+};
+
+} // namespace tessary

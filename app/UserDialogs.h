@@ -1,0 +1,44 @@
+// The questions the window asks the user. The window talks to this
+// interface so that tests can answer in place of a person.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tessary {
+
+struct OpenFileRequest
+{
+    QString title;
+    QString filter;        // Qt form: "Name (*.ext);;Other (*.x)"
+    QString defaultSuffix; // added when the user types a name without one
+    QString initialFolder;
+    QString fileName;
+};
+
+class UserDialogs
+{
+public:
+    virtual ~UserDialogs() = default;
+
+    // The chosen file's full path; empty when the user cancels.
+    virtual QString chooseFile(QWidget *parent, const OpenFileRequest &request) = 0;
+    // The chosen folder; empty when the user cancels.
+    virtual QString chooseFolder(QWidget *parent, const QString &title,
+                                 const QString &initialFolder) = 0;
+    // An information box with Yes and No; true unless the answer is No.
+    virtual bool confirm(QWidget *parent, const QString &text) = 0;
+};
+
+// The real dialogs.
+class QtUserDialogs : public UserDialogs
+{
+public:
+    QString chooseFile(QWidget *parent, const OpenFileRequest &request) override;
+    QString chooseFolder(QWidget *parent, const QString &title,
+                         const QString &initialFolder) override;
+    bool confirm(QWidget *parent, const QString &text) override;
+};
+
+} // namespace tessary

@@ -1,0 +1,22 @@
+# tessary_add_test(<name> SOURCES <files...> LIBS <libs...> [QT])
+# Builds one GoogleTest program and registers its cases with CTest.
+# QT: the program gets a QApplication (offscreen) before the cases run.
+include(GoogleTest)
+
+function(tessary_add_test name)
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    if(NOT TARGET GTest::gtest)
+        find_package(GTest REQUIRED)
+    endif()
+    if(ARG_QT)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    else()
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()

@@ -1,0 +1,31 @@
+// Splitting a path into folder part, last part and extension.
+#pragma once
+
+#include "migration/PathStyle.h"
+
+#include <QString>
+
+namespace tessary {
+
+// Index of the last separator: a backslash or colon (Windows), a slash (POSIX).
+// -1 when there is none.
+int lastSeparator(QStringView path, PathStyle style);
+
+// Everything up to and including the last separator; empty when there is none.
+QString folderPart(QStringView path, PathStyle style);
+
+// Everything after the last separator (the file or folder name).
+QString lastPart(QStringView path, PathStyle style);
+
+// From the last full stop on, dot included, when no separator follows it;
+// otherwise empty.
+QString extensionOf(QStringView path, PathStyle style);
+
+// The extension with a to z upper-cased and nothing else changed.
+QString upperExtensionOf(QStringView path, PathStyle style);
+
+// The text without its extension: cut at the last full stop unless a
+// separator follows it. "intro.final.mp4" -> "intro.final", ".mp4" -> "".
+QString ExtractPureFilename(QStringView Dateiname, PathStyle style);
+
+} // namespace tessary

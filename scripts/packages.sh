@@ -1,0 +1,13 @@
+# Debian 12 packages, sourced by the set-up scripts.
+BUILD_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+    qt6-image-formats-plugins qt6-qpa-plugins
+    libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+# What playback needs at run time: Qt's multimedia back-end and GStreamer's codecs.
+PLAYBACK_PACKAGES=(
+    libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-alsa gstreamer1.0-pulseaudio
+)
