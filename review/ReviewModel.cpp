@@ -1,27 +1,156 @@
 #include "review/ReviewModel.h"
 
+#include "migration/PathParts.h"
+
+#include <QSize>
+
 namespace tessary {
+
+namespace {
+
+struct ColumnDesign
+{
+    const char *caption;
+    int width; // from the designed x positions of the header captions
+};
+
+constexpr ColumnDesign kColumns[ReviewModel::ColumnCount] = {
+    {"  Icon", 56},
+    {"Name", 124},
+    {"Select below to exclude item from migration", 175},
+    {"OBS type", 135},
+    {"File status", 85},
+    {"Used in scene(s)", 155},
+    {"Item's full path", 1600},
+};
+
+} // namespace
 
 ReviewModel::ReviewModel(Catalogue &catalogue, QObject *parent)
     : QAbstractTableModel(parent), m_catalogue(catalogue)
+{}
+
+void ReviewModel::setPictureProvider(PictureProvider provider)
 {
+    m_pictures = std::move(provider);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, IconColumn), index(rowCount() - 1, IconColumn),
+                         {Qt::DecorationRole});
 }
 
-void ReviewModel::setPictureProvider(PictureProvider provider) { m_pictures = std::move(provider); }
 void ReviewModel::FillListbox(Catalogue fresh)
 {
     beginResetModel();
     m_catalogue.adoptAnalysis(std::move(fresh));
+    for (TSource &row : m_catalogue.SourceList)
+        row.ExludeFromMigration = false;
     endResetModel();
 }
-void ReviewModel::setAllExcluded(bool) {}
-void ReviewModel::excludeFolder(const QString &, PathStyle) {}
-int ReviewModel::columnWidth(int) { return 100; }
-int ReviewModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_catalogue.SourceCount(); }
-int ReviewModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
-QVariant ReviewModel::data(const QModelIndex &, int) const { return {}; }
-bool ReviewModel::setData(const QModelIndex &, const QVariant &, int) { return false; }
-Qt::ItemFlags ReviewModel::flags(const QModelIndex &index) const { return QAbstractTableModel::flags(index); }
-QVariant ReviewModel::headerData(int, Qt::Orientation, int) const { return {}; }
+
+void ReviewModel::setAllExcluded(bool excluded)
+{
+    for (TSource &row : m_catalogue.SourceList)
+        row.ExludeFromMigration = excluded;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, ExcludeColumn), index(rowCount() - 1, ExcludeColumn),
+                         {Qt::CheckStateRole});
+}
+
+void ReviewModel::excludeFolder(const QString &folder, PathStyle style)
+{
+    int first = -1;
+    int last = -1;
+    for (int n = 1; n <= m_catalogue.SourceCount(); ++n) {
+        TSource &row = m_catalogue.SourceList[n];
+        if (folderPart(row.Filename, style) != folder)
+            continue;
+        row.ExludeFromMigration = true;
+        if (first < 0)
+            first = n - 1;
+        last = n - 1;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, ExcludeColumn), index(last, ExcludeColumn),
+                         {Qt::CheckStateRole});
+}
+
+int ReviewModel::columnWidth(int column)
+{
+    return column >= 0 && column < ColumnCount ? kColumns[column].width : 0;
+}
+
+int ReviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_catalogue.SourceCount();
+}
+
+int ReviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ReviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TSource &row = m_catalogue.SourceList[sourceRow(index)];
+    const int column = index.column();
+
+    if (role == Qt::DecorationRole && column == IconColumn)
+        return m_pictures && row.Icon != ItemIcon::None ? m_pictures(row.Icon) : QVariant();
+    if (role == Qt::CheckStateRole && column == ExcludeColumn)
+        return row.ExludeFromMigration ? Qt::Checked : Qt::Unchecked;
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+
+    switch (column) {
+    case NameColumn:
+        return row.Name;
+    case ExcludeColumn:
+        return QStringLiteral("Exclude from migration");
+    case TypeColumn:
+        return row.SourceType;
+    case StatusColumn:
+        return row.Valid ? QStringLiteral("file exists") : QStringLiteral("file not found");
+    case ScenesColumn:
+        return row.Scenes;
+    case PathColumn:
+        return row.Filename;
+    default:
+        return {};
+    }
+}
+
+bool ReviewModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || index.column() != ExcludeColumn ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    m_catalogue.SourceList[sourceRow(index)].ExludeFromMigration =
+        static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags ReviewModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == ExcludeColumn)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+QVariant ReviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(kColumns[section].caption);
+    if (role == Qt::SizeHintRole)
+        return QSize(kColumns[section].width, 50);
+    return {};
+}
 
 } // namespace tessary

@@ -15,8 +15,17 @@ class ReviewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { IconColumn, NameColumn, ExcludeColumn, TypeColumn, StatusColumn, ScenesColumn,
-                  PathColumn, ColumnCount };
+    enum Column
+    {
+        IconColumn,
+        NameColumn,
+        ExcludeColumn,
+        TypeColumn,
+        StatusColumn,
+        ScenesColumn,
+        PathColumn,
+        ColumnCount
+    };
 
     // The picture shown for a row's icon (a QPixmap or QIcon), or an empty QVariant.
     using PictureProvider = std::function<QVariant(ItemIcon)>;
