@@ -1,0 +1,66 @@
+// The user's environment on Linux and macOS.
+#include "platform/CodePage.h"
+#include "platform/Environment.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::u16string homeFolder()
+{
+    if (auto home = environmentVariable(u"HOME"); home && !home->empty())
+        return *home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir)
+        return decodeUtf8(found->pw_dir);
+    return {};
+}
+
+// folder + "/" + rest, without doubling a slash that folder ends in.
+std::u16string joined(std::u16string folder, const std::u16string &rest)
+{
+    while (!folder.empty() && folder.back() == u'/')
+        folder.pop_back();
+    return folder + u"/" + rest;
+}
+
+} // namespace
+
+std::optional<std::u16string> environmentVariable(const std::u16string &name)
+{
+    if (name.empty() || name.find_first_of(std::u16string(u"=\0", 2)) != std::u16string::npos)
+        return std::nullopt;
+    const char *value = std::getenv(encodeUtf8(name).c_str());
+    if (!value)
+        return std::nullopt;
+    return decodeUtf8(value);
+}
+
+std::u16string sceneCollectionFolder()
+{
+#ifdef __APPLE__
+    return joined(homeFolder(), u"Library/Application Support/obs-studio/basic/scenes");
+#else
+    // An empty XDG_CONFIG_HOME counts as unset, as the XDG rules say.
+    auto config = environmentVariable(u"XDG_CONFIG_HOME");
+    if (!config || config->empty())
+        config = joined(homeFolder(), u".config");
+    return joined(*config, u"obs-studio/basic/scenes");
+#endif
+}
+
+std::u16string migrationStartFolder()
+{
+    return homeFolder();
+}
+
+} // namespace platform

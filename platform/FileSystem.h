@@ -1,0 +1,57 @@
+// File and folder services. Paths are in the host's disk form.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ReadResult
+{
+    bool ok = false;
+    std::string bytes;
+    std::u16string error; // the system's reason, when !ok
+};
+
+// Reads a whole file.
+ReadResult readWholeFile(const std::u16string &path);
+
+// True when path names an existing file that is not a folder. A link counts
+// when its target can be opened for reading, or when opening fails only
+// because another program holds the file.
+bool fileExists(const std::u16string &path);
+
+// True when path names an existing folder; a link counts when its target
+// folder can be opened.
+bool folderExists(const std::u16string &path);
+
+// True when the attributes of path can be read and carry the directory flag.
+bool isDirectoryPath(const std::u16string &path);
+
+// Names of the plain files directly in folder, in the order the file system
+// lists them: no folders, no hidden and no system files. Empty when the folder
+// cannot be read.
+std::vector<std::u16string> listPlainFiles(const std::u16string &folder);
+
+// Creates folder and every missing parent. True when it exists afterwards.
+bool createFolderPath(const std::u16string &folder);
+
+// Called with the bytes copied so far; returning false cancels the copy.
+using CopyProgress = std::function<bool(std::uint64_t bytesDone)>;
+
+// Copies one file, replacing an existing target. No system error dialogs.
+// True exactly when the copy succeeded.
+bool copyFile(const std::u16string &from, const std::u16string &to,
+              const CopyProgress &progress = {});
+
+// Writes bytes to a temporary name beside path and renames it into place, so
+// a failure never leaves a partial file at path. error gets the reason.
+bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
+                         std::u16string *error = nullptr);
+
+// True when both paths name the same existing file or folder.
+bool sameFile(const std::u16string &a, const std::u16string &b);
+
+} // namespace platform

@@ -1,0 +1,351 @@
+// File and folder services on Windows.
+#include "platform/FileSystem.h"
+#include "platform/WideString.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cwchar>
+#include <exception>
+
+namespace platform {
+
+using detail::systemErrorText;
+using detail::toWidePath;
+
+namespace {
+
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr std::uint64_t progressChunk = 4 * 1024 * 1024;
+constexpr DWORD ioPiece = 1u << 24;
+
+class Handle
+{
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { close(); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+    bool close()
+    {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle == INVALID_HANDLE_VALUE || ::CloseHandle(handle) != FALSE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool isSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+// How much of path is its root: a drive ("C:\"), a share ("\\server\share\"),
+// or either behind the "\\?\" prefix.
+std::size_t rootLength(const std::wstring &path)
+{
+    std::size_t i = 0;
+    bool unc = false;
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        i = 8;
+        unc = true;
+    } else if (path.compare(0, 4, L"\\\\?\\") == 0 || path.compare(0, 4, L"\\\\.\\") == 0) {
+        i = 4;
+    } else if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+        i = 2;
+        unc = true;
+    }
+    if (unc) {
+        for (int part = 0; part < 2; ++part) {
+            while (i < path.size() && !isSeparator(path[i]))
+                ++i;
+            if (i < path.size())
+                ++i;
+        }
+        return i;
+    }
+    if (i + 1 < path.size() && path[i + 1] == L':')
+        i += 2;
+    if (i < path.size() && isSeparator(path[i]))
+        ++i;
+    return i;
+}
+
+bool isDirectoryWide(const std::wstring &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Opens path (following links) the way the existence tests do.
+bool openedIsDirectory(const std::wstring &path, DWORD access, bool &isDirectory)
+{
+    Handle handle(::CreateFileW(path.c_str(), access, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle) {
+        if (::GetLastError() != ERROR_SHARING_VIOLATION)
+            return false;
+        // Held by another program: it exists all the same.
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return false;
+        isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(handle.get(), &info))
+        return false;
+    isDirectory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return true;
+}
+
+bool fileIdentity(const std::u16string &path, BY_HANDLE_FILE_INFORMATION &info)
+{
+    std::wstring wide;
+    if (!toWidePath(path, wide))
+        return false;
+    Handle handle(::CreateFileW(wide.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle && ::GetFileInformationByHandle(handle.get(), &info) != FALSE;
+}
+
+struct CopyContext
+{
+    const CopyProgress *callback = nullptr;
+    std::uint64_t reported = 0;
+    bool anyReport = false;
+    std::exception_ptr exception;
+};
+
+DWORD CALLBACK copyProgressRoutine(LARGE_INTEGER totalSize, LARGE_INTEGER transferred,
+                                   LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE,
+                                   LPVOID data)
+{
+    auto *context = static_cast<CopyContext *>(data);
+    const auto done = static_cast<std::uint64_t>(transferred.QuadPart);
+    const bool last = transferred.QuadPart >= totalSize.QuadPart;
+    const bool due = done >= context->reported + progressChunk ||
+                     (last && (!context->anyReport || done != context->reported));
+    if (!due)
+        return PROGRESS_CONTINUE;
+    context->reported = done;
+    context->anyReport = true;
+    try {
+        return (*context->callback)(done) ? PROGRESS_CONTINUE : PROGRESS_CANCEL;
+    } catch (...) {
+        context->exception = std::current_exception();
+        return PROGRESS_CANCEL;
+    }
+}
+
+bool writeAll(HANDLE file, const std::string &bytes)
+{
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        const DWORD piece =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - offset, ioPiece));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + offset, piece, &written, nullptr) || written == 0)
+            return false;
+        offset += written;
+    }
+    return true;
+}
+
+std::wstring temporarySibling(const std::wstring &target)
+{
+    static std::atomic<unsigned> counter{0};
+    return target + L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(counter++) + L"-" + std::to_wstring(::GetTickCount() % 1000000);
+}
+
+} // namespace
+
+ReadResult readWholeFile(const std::u16string &path)
+{
+    ReadResult result;
+    std::wstring wide;
+    if (!toWidePath(path, wide)) {
+        result.error = systemErrorText(ERROR_INVALID_NAME);
+        return result;
+    }
+    Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) {
+        result.error = systemErrorText(::GetLastError());
+        return result;
+    }
+    LARGE_INTEGER size;
+    std::string &data = result.bytes;
+    data.resize(::GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0
+                    ? static_cast<std::size_t>(size.QuadPart) + 1
+                    : 65536);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == data.size())
+            data.resize(data.size() * 2);
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(data.size() - used, ioPiece));
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), &data[used], piece, &got, nullptr)) {
+            result.error = systemErrorText(::GetLastError());
+            data.clear();
+            return result;
+        }
+        if (got == 0)
+            break;
+        used += got;
+    }
+    data.resize(used);
+    result.ok = true;
+    return result;
+}
+
+bool fileExists(const std::u16string &path)
+{
+    std::wstring wide;
+    bool isDirectory = false;
+    return toWidePath(path, wide) && openedIsDirectory(wide, GENERIC_READ, isDirectory) &&
+           !isDirectory;
+}
+
+bool folderExists(const std::u16string &path)
+{
+    std::wstring wide;
+    bool isDirectory = false;
+    return toWidePath(path, wide) && openedIsDirectory(wide, FILE_READ_ATTRIBUTES, isDirectory) &&
+           isDirectory;
+}
+
+bool isDirectoryPath(const std::u16string &path)
+{
+    std::wstring wide;
+    return toWidePath(path, wide) && isDirectoryWide(wide);
+}
+
+std::vector<std::u16string> listPlainFiles(const std::u16string &folder)
+{
+    std::wstring pattern;
+    if (!toWidePath(folder, pattern))
+        return {};
+    if (!isSeparator(pattern.back()) && pattern.back() != L':')
+        pattern += L'\\';
+    pattern += L"*.*";
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    std::vector<std::u16string> names;
+    constexpr DWORD skipped =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    do {
+        if ((entry.dwFileAttributes & skipped) == 0)
+            names.push_back(detail::fromWide(entry.cFileName, std::wcslen(entry.cFileName)));
+    } while (::FindNextFileW(search, &entry));
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    if (error != ERROR_NO_MORE_FILES)
+        names.clear();
+    return names;
+}
+
+bool createFolderPath(const std::u16string &folder)
+{
+    std::wstring path;
+    if (!toWidePath(folder, path))
+        return false;
+    const std::size_t root = rootLength(path);
+    std::size_t end = root;
+    while (end < path.size()) {
+        while (end < path.size() && !isSeparator(path[end]))
+            ++end;
+        const std::wstring part = path.substr(0, end);
+        // A folder that exists already is fine, whatever the error says
+        // (protected parents tend to answer "access denied").
+        if (!::CreateDirectoryW(part.c_str(), nullptr) && !isDirectoryWide(part))
+            return false;
+        while (end < path.size() && isSeparator(path[end]))
+            ++end;
+    }
+    return isDirectoryWide(path);
+}
+
+bool copyFile(const std::u16string &from, const std::u16string &to, const CopyProgress &progress)
+{
+    std::wstring source;
+    std::wstring target;
+    if (!toWidePath(from, source) || !toWidePath(to, target) || sameFile(from, to))
+        return false;
+    // No "insert a disk" dialogs for removable drives while copying.
+    const UINT previousMode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
+    ::SetErrorMode(previousMode | SEM_FAILCRITICALERRORS);
+    BOOL copied = FALSE;
+    CopyContext context;
+    if (progress) {
+        context.callback = &progress;
+        BOOL cancel = FALSE;
+        copied = ::CopyFileExW(source.c_str(), target.c_str(), &copyProgressRoutine, &context,
+                               &cancel, 0);
+    } else {
+        copied = ::CopyFileW(source.c_str(), target.c_str(), FALSE);
+    }
+    ::SetErrorMode(previousMode);
+    if (context.exception)
+        std::rethrow_exception(context.exception);
+    return copied != FALSE;
+}
+
+bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
+                         std::u16string *error)
+{
+    const auto fail = [error](DWORD code) {
+        if (error)
+            *error = systemErrorText(code);
+        return false;
+    };
+    std::wstring target;
+    if (!toWidePath(path, target))
+        return fail(ERROR_INVALID_NAME);
+
+    std::wstring temporary;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; created == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+        temporary = temporarySibling(target);
+        created = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
+            return fail(::GetLastError());
+    }
+    if (created == INVALID_HANDLE_VALUE)
+        return fail(ERROR_FILE_EXISTS);
+    Handle file(created);
+    const auto failAndRemove = [&](DWORD code) {
+        file.close();
+        ::DeleteFileW(temporary.c_str());
+        return fail(code);
+    };
+    if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get()))
+        return failAndRemove(::GetLastError());
+    if (!file.close())
+        return failAndRemove(::GetLastError());
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return failAndRemove(::GetLastError());
+    return true;
+}
+
+bool sameFile(const std::u16string &a, const std::u16string &b)
+{
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return fileIdentity(a, first) && fileIdentity(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+} // namespace platform

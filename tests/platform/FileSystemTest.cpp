@@ -1,0 +1,380 @@
+// File and folder services, each against a fresh temporary folder.
+#include "platform/FileSystem.h"
+
+#include "TempDir.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace std::literals;
+using platform::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::u16string unicodeName = u"Zo\u00EB \u4E2D \U0001F600.txt";
+
+std::string pattern(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+std::vector<std::u16string> sorted(std::vector<std::u16string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Everything in folder, hidden entries included.
+std::vector<std::u16string> entriesOf(const fs::path &folder)
+{
+    std::vector<std::u16string> entries;
+    for (const auto &entry : fs::directory_iterator(folder))
+        entries.push_back(entry.path().filename().u16string());
+    return sorted(entries);
+}
+
+std::string show(const std::u16string &path)
+{
+    return platform::encodeUtf8(path);
+}
+
+#ifndef _WIN32
+// Root reads files whatever their mode says.
+bool permissionsAreEnforced()
+{
+    return ::geteuid() != 0;
+}
+#endif
+
+class FileSystem : public ::testing::Test
+{
+protected:
+    TempDir dir;
+};
+
+TEST_F(FileSystem, ReadWholeFileReturnsEveryByte)
+{
+    const std::vector<std::pair<std::u16string, std::string>> files = {
+        {u"empty.bin", ""},
+        {u"all bytes.bin", pattern(256) + "\0\r\n\x1A"s},
+        {u"large.bin", pattern(3 * 1024 * 1024 + 17)},
+        {unicodeName, "named"},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(show(name));
+        dir.write(name, bytes);
+        const platform::ReadResult result = platform::readWholeFile(dir.at(name));
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(result.error.empty());
+        EXPECT_TRUE(result.bytes == bytes);
+    }
+}
+
+TEST_F(FileSystem, ReadWholeFileGivesTheSystemsReason)
+{
+    dir.makeFolder(u"folder");
+    std::vector<std::u16string> paths = {dir.at(u"missing.txt"), dir.at(u"folder"),
+                                         dir.at(u"folder") + u"\0x"s};
+#ifndef _WIN32
+    dir.write(u"unreadable.txt", "secret");
+    fs::permissions(dir.native(u"unreadable.txt"), fs::perms::none);
+    if (permissionsAreEnforced())
+        paths.push_back(dir.at(u"unreadable.txt"));
+#endif
+    for (const std::u16string &path : paths) {
+        SCOPED_TRACE(show(path));
+        const platform::ReadResult result = platform::readWholeFile(path);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.bytes.empty());
+        EXPECT_FALSE(result.error.empty());
+    }
+}
+
+struct Existence
+{
+    std::u16string path;
+    bool file;
+    bool folder;
+};
+
+TEST_F(FileSystem, TellsFilesFromFoldersFromNothing)
+{
+    dir.write(u"file.txt", "x");
+    dir.write(unicodeName, "x");
+    dir.makeFolder(u"folder");
+    std::vector<Existence> cases = {
+        {dir.at(u"file.txt"), true, false},
+        {dir.at(unicodeName), true, false},
+        {dir.at(u"folder"), false, true},
+        {dir.at(), false, true},
+        {dir.at(u"missing"), false, false},
+        {dir.at(u"file.txt/inside"), false, false},
+        {dir.at(u"file.txt") + u"\0.bak"s, false, false}, // a NUL must not cut the name short
+        {u"", false, false},
+    };
+#ifndef _WIN32
+    fs::create_symlink(dir.native(u"file.txt"), dir.native(u"link to file"));
+    fs::create_symlink(dir.native(u"folder"), dir.native(u"link to folder"));
+    fs::create_symlink(dir.native(u"gone"), dir.native(u"dangling"));
+    dir.write(u"unreadable.txt", "x");
+    fs::permissions(dir.native(u"unreadable.txt"), fs::perms::none);
+    ASSERT_EQ(::mkfifo(dir.native(u"fifo").c_str(), 0600), 0);
+    cases.insert(cases.end(), {
+                                  {dir.at(u"link to file"), true, false},
+                                  {dir.at(u"link to folder"), false, true},
+                                  {dir.at(u"dangling"), false, false},
+                                  // Unreadable still exists: only Windows has held files.
+                                  {dir.at(u"unreadable.txt"), true, false},
+                                  {dir.at(u"fifo"), false, false},
+                              });
+#endif
+    for (const Existence &c : cases) {
+        SCOPED_TRACE(show(c.path));
+        EXPECT_EQ(platform::fileExists(c.path), c.file);
+        EXPECT_EQ(platform::folderExists(c.path), c.folder);
+        EXPECT_EQ(platform::isDirectoryPath(c.path), c.folder);
+    }
+}
+
+TEST_F(FileSystem, ListsOnlyPlainVisibleFiles)
+{
+    dir.makeFolder(u"list/sub");
+    dir.write(u"list/sub/inside.txt", "x");
+    dir.write(u"list/a.txt", "x");
+    dir.write(u"list/b c.mp4", "x");
+    dir.write(u"list/" + unicodeName, "x");
+    dir.write(u"list/read-only.png", "x");
+    fs::permissions(dir.native(u"list/read-only.png"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    std::vector<std::u16string> expected = {u"a.txt", u"b c.mp4", unicodeName, u"read-only.png"};
+#ifdef _WIN32
+    dir.write(u"list/hidden.txt", "x");
+    ::SetFileAttributesW(dir.native(u"list/hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    dir.write(u"list/system.txt", "x");
+    ::SetFileAttributesW(dir.native(u"list/system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM);
+#else
+    dir.write(u"list/.hidden", "x");
+    dir.makeFolder(u"list/.hidden folder");
+    fs::create_symlink(dir.native(u"list/a.txt"), dir.native(u"list/link to file"));
+    fs::create_symlink(dir.native(u"list/sub"), dir.native(u"list/link to folder"));
+    fs::create_symlink(dir.native(u"list/gone"), dir.native(u"list/dangling"));
+    ASSERT_EQ(::mkfifo(dir.native(u"list/fifo").c_str(), 0600), 0);
+    expected.push_back(u"link to file");
+#endif
+    EXPECT_EQ(sorted(platform::listPlainFiles(dir.at(u"list"))), sorted(expected));
+
+    EXPECT_TRUE(platform::listPlainFiles(dir.at(u"missing")).empty());
+    EXPECT_TRUE(platform::listPlainFiles(dir.at(u"list/a.txt")).empty());
+    dir.makeFolder(u"empty");
+    EXPECT_TRUE(platform::listPlainFiles(dir.at(u"empty")).empty());
+}
+
+TEST_F(FileSystem, CreatesEveryMissingFolder)
+{
+    dir.write(u"file.txt", "x");
+    const std::vector<std::pair<std::u16string, bool>> cases = {
+        {u"a/b/c", true},         {u"a/b/c", true}, // already there
+        {u"a/b2", true},                            // beside an existing one
+        {u"x/y/", true},                            // a trailing separator
+        {u"a/./d/../e", true},    {u"\u4E2D/\u00EB", true},
+        {u"file.txt", false},     // a file is in the way
+        {u"file.txt/sub", false}, // a file is in the way of a parent
+    };
+    for (const auto &[relative, created] : cases) {
+        const std::u16string path = dir.at(relative);
+        SCOPED_TRACE(show(path));
+        EXPECT_EQ(platform::createFolderPath(path), created);
+        EXPECT_EQ(fs::is_directory(dir.native(relative)), created);
+    }
+    EXPECT_TRUE(fs::is_directory(dir.native(u"a/e")));
+}
+
+TEST_F(FileSystem, CopiesContentsTimeAndReportsProgress)
+{
+    const std::string bytes = pattern(10 * 1024 * 1024 + 123);
+    dir.write(u"source.bin", bytes);
+    const auto modified = fs::last_write_time(dir.native(u"source.bin")) - std::chrono::hours(48);
+    fs::last_write_time(dir.native(u"source.bin"), modified);
+
+    std::vector<std::uint64_t> reports;
+    ASSERT_TRUE(
+        platform::copyFile(dir.at(u"source.bin"), dir.at(unicodeName), [&](std::uint64_t done) {
+            reports.push_back(done);
+            return true;
+        }));
+    EXPECT_TRUE(dir.read(unicodeName) == bytes);
+    EXPECT_EQ(fs::last_write_time(dir.native(unicodeName)), modified);
+    ASSERT_GE(reports.size(), 2u); // chunk by chunk, not only at the end
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back(), bytes.size());
+}
+
+TEST_F(FileSystem, CopyReplacesAnExistingTarget)
+{
+    dir.write(u"source.txt", "short");
+    dir.write(u"target.txt", "a much longer text that must not leave a tail behind");
+    EXPECT_TRUE(platform::copyFile(dir.at(u"source.txt"), dir.at(u"target.txt")));
+    EXPECT_EQ(dir.read(u"target.txt"), "short");
+
+    dir.write(u"empty.txt", "");
+    EXPECT_TRUE(platform::copyFile(dir.at(u"empty.txt"), dir.at(u"target.txt")));
+    EXPECT_EQ(dir.read(u"target.txt"), "");
+}
+
+TEST_F(FileSystem, FailedCopyLeavesSourceAndTargetAlone)
+{
+    const std::string original = "the source's own bytes";
+    dir.write(u"source.txt", original);
+    dir.write(u"other.txt", "other");
+    dir.makeFolder(u"folder");
+    struct Case
+    {
+        std::u16string from;
+        std::u16string to;
+    };
+    std::vector<Case> cases = {
+        {dir.at(u"source.txt"), dir.at(u"source.txt")},           // onto itself
+        {dir.at(u"source.txt"), dir.at(u"folder/../source.txt")}, // itself, spelled otherwise
+        {dir.at(u"missing.txt"), dir.at(u"other.txt")},           // no source
+        {dir.at(u"source.txt"), dir.at(u"no such folder/x.txt")}, // no target folder
+        {dir.at(u"source.txt"), dir.at(u"folder")},               // a folder is in the way
+        {dir.at(u"folder"), dir.at(u"other.txt")},                // a folder is no file
+    };
+#ifndef _WIN32
+    fs::create_symlink(dir.native(u"source.txt"), dir.native(u"link.txt"));
+    fs::create_hard_link(dir.native(u"source.txt"), dir.native(u"hard.txt"));
+    cases.insert(cases.end(), {
+                                  {dir.at(u"source.txt"), dir.at(u"link.txt")},
+                                  {dir.at(u"link.txt"), dir.at(u"source.txt")},
+                                  {dir.at(u"source.txt"), dir.at(u"hard.txt")},
+                              });
+#endif
+    for (const Case &c : cases) {
+        SCOPED_TRACE(show(c.from) + " -> " + show(c.to));
+        EXPECT_FALSE(platform::copyFile(c.from, c.to));
+        EXPECT_EQ(dir.read(u"source.txt"), original);
+        EXPECT_EQ(dir.read(u"other.txt"), "other");
+    }
+    EXPECT_FALSE(fs::exists(dir.native(u"no such folder")));
+    EXPECT_TRUE(fs::is_directory(dir.native(u"folder")));
+}
+
+TEST_F(FileSystem, CancelledCopyLeavesNoTarget)
+{
+    dir.write(u"source.bin", pattern(9 * 1024 * 1024));
+    EXPECT_FALSE(platform::copyFile(dir.at(u"source.bin"), dir.at(u"target.bin"),
+                                    [](std::uint64_t) { return false; }));
+    EXPECT_FALSE(fs::exists(dir.native(u"target.bin")));
+}
+
+#ifndef _WIN32
+TEST_F(FileSystem, CopyKeepsPermissionBits)
+{
+    for (const mode_t mode : {0640, 0755, 0400}) {
+        SCOPED_TRACE(mode);
+        dir.write(u"source", "x");
+        ASSERT_EQ(::chmod(dir.native(u"source").c_str(), mode), 0);
+        ASSERT_TRUE(platform::copyFile(dir.at(u"source"), dir.at(u"target")));
+        struct stat info;
+        ASSERT_EQ(::stat(dir.native(u"target").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, mode);
+        fs::remove(dir.native(u"source"));
+        fs::remove(dir.native(u"target"));
+    }
+}
+#endif
+
+TEST_F(FileSystem, AtomicWriteCreatesOrReplacesAndLeavesNothingElse)
+{
+    dir.makeFolder(u"out");
+    const std::vector<std::pair<std::u16string, std::string>> writes = {
+        {u"out/scenes.json", "{\"first\": true, \"padding\": \"long enough\"}"},
+        {u"out/scenes.json", "{}"}, // shorter: no tail of the old file
+        {u"out/scenes.json", ""},
+    };
+    for (const auto &[relative, bytes] : writes) {
+        std::u16string error = u"untouched";
+        EXPECT_TRUE(platform::writeFileAtomically(dir.at(relative), bytes, &error));
+        EXPECT_EQ(dir.read(relative), bytes);
+        EXPECT_EQ(entriesOf(dir.native(u"out")), std::vector<std::u16string>{u"scenes.json"});
+    }
+    EXPECT_TRUE(platform::writeFileAtomically(dir.at(u"out/" + unicodeName), "x"));
+    EXPECT_EQ(dir.read(u"out/" + unicodeName), "x");
+    EXPECT_EQ(entriesOf(dir.native(u"out")).size(), 2u);
+}
+
+TEST_F(FileSystem, FailedAtomicWriteSaysWhyAndLeavesNothing)
+{
+    dir.makeFolder(u"out/folder");
+    for (const std::u16string relative : {u"missing/scenes.json", u"out/folder"}) {
+        SCOPED_TRACE(show(relative));
+        std::u16string error;
+        EXPECT_FALSE(platform::writeFileAtomically(dir.at(relative), "{}", &error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir.native(u"missing")));
+    EXPECT_TRUE(fs::is_directory(dir.native(u"out/folder")));
+    EXPECT_EQ(entriesOf(dir.native(u"out")), std::vector<std::u16string>{u"folder"});
+}
+
+#ifndef _WIN32
+TEST_F(FileSystem, AtomicWriteKeepsTheReplacedFilesPermissions)
+{
+    dir.write(u"scenes.json", "old");
+    ASSERT_EQ(::chmod(dir.native(u"scenes.json").c_str(), 0640), 0);
+    ASSERT_TRUE(platform::writeFileAtomically(dir.at(u"scenes.json"), "new"));
+    struct stat info;
+    ASSERT_EQ(::stat(dir.native(u"scenes.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+#endif
+
+TEST_F(FileSystem, SameFileComparesIdentityNotSpelling)
+{
+    dir.write(u"a.txt", "same");
+    dir.write(u"b.txt", "same");
+    dir.makeFolder(u"folder");
+    struct Case
+    {
+        std::u16string a;
+        std::u16string b;
+        bool same;
+    };
+    std::vector<Case> cases = {
+        {dir.at(u"a.txt"), dir.at(u"a.txt"), true},
+        {dir.at(u"a.txt"), dir.at(u"folder/../a.txt"), true},
+        {dir.at(u"folder"), dir.at(u"folder"), true},
+        {dir.at(u"a.txt"), dir.at(u"b.txt"), false}, // equal bytes, other file
+        {dir.at(u"a.txt"), dir.at(u"folder"), false},
+        {dir.at(u"missing"), dir.at(u"missing"), false},
+    };
+#ifndef _WIN32
+    fs::create_symlink(dir.native(u"a.txt"), dir.native(u"link.txt"));
+    fs::create_hard_link(dir.native(u"a.txt"), dir.native(u"hard.txt"));
+    cases.insert(cases.end(), {
+                                  {dir.at(u"a.txt"), dir.at(u"link.txt"), true},
+                                  {dir.at(u"hard.txt"), dir.at(u"a.txt"), true},
+                              });
+#endif
+    for (const Case &c : cases) {
+        SCOPED_TRACE(show(c.a) + " / " + show(c.b));
+        EXPECT_EQ(platform::sameFile(c.a, c.b), c.same);
+    }
+}
+
+} // namespace
