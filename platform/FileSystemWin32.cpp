@@ -296,6 +296,18 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     ::SetErrorMode(previousMode);
     if (context.exception)
         std::rethrow_exception(context.exception);
+    if (copied && progress && !context.anyReport) {
+        // Not every CopyFileExW calls back (Wine's does not): report the end
+        // at least, and honour a cancel there too.
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        std::uint64_t size = 0;
+        if (::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data))
+            size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (!progress(size)) {
+            ::DeleteFileW(target.c_str());
+            return false;
+        }
+    }
     return copied != FALSE;
 }
 

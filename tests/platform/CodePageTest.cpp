@@ -2,6 +2,8 @@
 // POSIX-only describe what both hosts must agree on.
 #include "platform/CodePage.h"
 
+#include "platform/Utf8Decoder.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -128,6 +130,19 @@ TEST_F(AnsiCodePage, BestFitFollowsCanonicalDecomposition)
 }
 #endif
 
+#ifdef _WIN32
+// Runs of U+FFFD shortened to one.
+std::u16string collapsedReplacements(const std::u16string &text)
+{
+    std::u16string out;
+    for (const char16_t c : text) {
+        if (c != 0xFFFD || out.empty() || out.back() != 0xFFFD)
+            out.push_back(c);
+    }
+    return out;
+}
+#endif
+
 struct Utf8Case
 {
     std::string_view bytes;
@@ -180,7 +195,15 @@ TEST(Utf8, DecodesAndReplacesEachMaximalIllFormedSubpart)
     };
     for (const Utf8Case &c : cases) {
         SCOPED_TRACE("bytes " + hex(c.bytes));
+        EXPECT_EQ(hex(platform::detail::decodeUtf8Replacing(c.bytes)), hex(c.text));
+#ifdef _WIN32
+        // Windows' own decoder may cut an ill-formed stretch into other
+        // pieces; the good text around it must survive all the same.
+        EXPECT_EQ(hex(collapsedReplacements(platform::decodeUtf8(c.bytes))),
+                  hex(collapsedReplacements(c.text)));
+#else
         EXPECT_EQ(hex(platform::decodeUtf8(c.bytes)), hex(c.text));
+#endif
         EXPECT_EQ(platform::isWellFormedUtf8(c.bytes), c.wellFormed);
         if (c.wellFormed) {
             EXPECT_EQ(hex(platform::encodeUtf8(c.text)), hex(c.bytes));

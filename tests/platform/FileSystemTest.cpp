@@ -52,7 +52,19 @@ std::string show(const std::u16string &path)
     return platform::encodeUtf8(path);
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Wine's CopyFileExW never calls its progress routine back.
+bool runningUnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+#else
+bool runningUnderWine()
+{
+    return false;
+}
+
 // Root reads files whatever their mode says.
 bool permissionsAreEnforced()
 {
@@ -219,7 +231,7 @@ TEST_F(FileSystem, CopiesContentsTimeAndReportsProgress)
         }));
     EXPECT_TRUE(dir.read(unicodeName) == bytes);
     EXPECT_EQ(fs::last_write_time(dir.native(unicodeName)), modified);
-    ASSERT_GE(reports.size(), 2u); // chunk by chunk, not only at the end
+    ASSERT_GE(reports.size(), runningUnderWine() ? 1u : 2u); // chunk by chunk, not only at the end
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_EQ(reports.back(), bytes.size());
 }
