@@ -413,9 +413,17 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
         !S_ISREG(targetInfo.st_mode))
         return false;
 
-    bool ok =
-        ::ftruncate(out.get(), 0) == 0 &&
-        copyContents(in.get(), out.get(), static_cast<std::uint64_t>(sourceInfo.st_size), progress);
+    bool ok = false;
+    try {
+        ok = ::ftruncate(out.get(), 0) == 0 &&
+             copyContents(in.get(), out.get(), static_cast<std::uint64_t>(sourceInfo.st_size),
+                          progress);
+    } catch (...) {
+        // The caller's progress callback threw: no partial file stays behind.
+        out.close();
+        ::unlink(target.c_str());
+        throw;
+    }
     if (ok) {
         ::fchmod(out.get(), sourceInfo.st_mode & 0777);
         copyTimes(out.get(), sourceInfo);
