@@ -21,7 +21,8 @@ struct StatusLine
 };
 
 // "All media files verified" in white; "1 error found" / "N errors found" in
-// red, blinking; a collection that could not be analysed says why, in red.
+// red, blinking; a collection that could not be analysed says why, in red;
+// a cancelled analysis says so, in white.
 StatusLine statusLineFor(const AnalysisOutcome &outcome);
 
 } // namespace tessary
