@@ -17,12 +17,15 @@ struct AnalysisReport
     QStringList Folderlist; // distinct folder parts, in order of first appearance
     QStringList Typelist;   // distinct source types, in order of first appearance
 
-    // The lines joined with the platform's line break, as the clipboard gets them.
+    // The lines joined with "\n", as the clipboard and the command line get them.
     QString text() const;
 };
 
-// loadedFile: the loaded file's full path. readAs: the encoding the file was
-// read in (the collection name is shown repaired).
+// Builds the report of an analysed catalogue. loadedFile: the loaded file's
+// full path, shown as given. readAs: the encoding the file was read in; the
+// collection name is shown after the UTF-8 repair under it, while the
+// catalogue keeps the name as read. style: how the rows' Filename is spelled,
+// which decides where a folder part ends.
 AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
                           TextEncoding readAs, PathStyle style);
 

@@ -1,0 +1,102 @@
+#include "report/AnalysisReport.h"
+
+#include "analysis/Utf8Repair.h"
+#include "migration/PathParts.h"
+
+namespace tessary {
+
+namespace {
+
+// A blank report line holds one space, so pasting it elsewhere keeps the line.
+const QString kBlank = QStringLiteral(" ");
+const QString kSeparator = QString(84, QLatin1Char('='));
+
+void addHeading(QStringList &lines, const QString &title)
+{
+    lines << kSeparator << title << kSeparator << kBlank;
+}
+
+void addDistinct(QStringList &list, const QString &entry)
+{
+    // Exact and case-sensitive: C:\Media\ and c:\media\ are two entries.
+    if (!list.contains(entry, Qt::CaseSensitive))
+        list << entry;
+}
+
+// The listing is written only when the last scene shows at least one item,
+// the same test the scene association makes.
+bool sceneListingWanted(const Catalogue &catalogue)
+{
+    const int count = catalogue.SceneCount();
+    return count > 0 && catalogue.SceneList[count].Numsources() > 0;
+}
+
+} // namespace
+
+QString AnalysisReport::text() const
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
+                          TextEncoding readAs, PathStyle style)
+{
+    AnalysisReport report;
+    QStringList &lines = report.lines;
+
+    lines << QStringLiteral("Name of scene collection is \"") +
+                 utf8Repair(catalogue.CollectionName, readAs) + QLatin1Char('"');
+    lines << QStringLiteral("File name is ") + loadedFile;
+    lines << kBlank;
+
+    addHeading(lines, QStringLiteral("=  Scenes and associated sources"));
+    if (sceneListingWanted(catalogue)) {
+        for (const TScene &scene : catalogue.SceneList) {
+            lines << QStringLiteral("Scene \"") + scene.Name + QLatin1Char('"');
+            for (const TSourceInfo &item : scene.Sources)
+                lines << QStringLiteral("    Source \"") + item.Source + QLatin1Char('"');
+            lines << kBlank;
+        }
+    }
+    lines << kBlank
+          << QStringLiteral("Total number of scenes: ") + QString::number(catalogue.SceneCount())
+          << kBlank << kBlank;
+
+    addHeading(lines, QStringLiteral("=  Sources and transitions status"));
+    for (const TSource &row : catalogue.SourceList) {
+        lines << QStringLiteral("Item name: ") + row.Name;
+        lines << QStringLiteral("   File: ") + row.Filename;
+        lines << QStringLiteral("   Type: ") + row.SourceType;
+        lines << QStringLiteral("   Used in: ") + row.Scenes;
+        lines << (row.Valid ? QStringLiteral("   Status: OK - item exists")
+                            : QStringLiteral("   Status: -------> ERROR - item not found"));
+        lines << kBlank;
+        addDistinct(report.Folderlist, folderPart(row.Filename, style));
+        addDistinct(report.Typelist, row.SourceType);
+    }
+    lines << kBlank
+          << QStringLiteral("Total number of media sources and transitions: ") +
+                 QString::number(catalogue.SourceCount())
+          << kBlank << kBlank;
+
+    addHeading(lines, QStringLiteral("=  Folders in use for media files"));
+    for (const QString &folder : report.Folderlist)
+        lines << QStringLiteral("Folder: ") + folder;
+    lines << kBlank
+          << QStringLiteral("Total number of folders that host media files: ") +
+                 QString::number(report.Folderlist.size())
+          << kBlank;
+
+    lines << kBlank;
+    addHeading(lines, QStringLiteral("=  Media source types used"));
+    for (const QString &type : report.Typelist)
+        lines << QStringLiteral("Type: ") + type;
+    lines << kBlank
+          << QStringLiteral("Total number of media source types used: ") +
+                 QString::number(report.Typelist.size())
+          << kBlank;
+
+    return report;
+}
+
+} // namespace tessary
