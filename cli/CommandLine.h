@@ -1,0 +1,29 @@
+// What the command-line companion was asked to do.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tessary::cli {
+
+struct CommandLine
+{
+    enum class Action
+    {
+        Report,     // print the report of file
+        Help,       // print the usage to standard output
+        UsageError, // print problem and the usage to standard error
+    };
+
+    Action action = Action::UsageError;
+    QString file;
+    QString problem; // why the command line was not understood
+};
+
+// arguments: the command line without the program's name.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// The short usage text, ending in a line break.
+QString usageText();
+
+} // namespace tessary::cli
