@@ -1,0 +1,99 @@
+#include "migration/FileCopying.h"
+
+#include "analysis/TextBridge.h"
+#include "migration/MigrationProgress.h"
+#include "platform/FileSystem.h"
+
+#include <QFileInfo>
+
+namespace tessary {
+
+namespace {
+
+// platform::copyFile refuses a target that is its own source, too, but the
+// log should say why; sameFile only answers for existing paths.
+bool isOwnSource(const QString &source, const QString &target)
+{
+    return source == target || platform::sameFile(toU16(source), toU16(target));
+}
+
+} // namespace
+
+bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter)
+{
+    platform::CopyProgress progress;
+    if (meter) {
+        progress = [meter](std::uint64_t done) {
+            meter->fileBytes(done);
+            return true;
+        };
+    }
+    const bool copied = platform::copyFile(toU16(source), toU16(target), progress);
+    if (meter)
+        meter->fileDone(fileSizeOf(source));
+    return copied;
+}
+
+FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathStyle style,
+                                     MigrationLog &log, ProgressMeter *meter)
+{
+    log.LogmeMig(QStringLiteral("  Directory copy started"));
+    log.LogmeMig(QStringLiteral(" "));
+    SourceDir = withTrailingSeparator(SourceDir, style);
+    TargetDir = withTrailingSeparator(TargetDir, style);
+
+    // The whole list is taken before the first copy, so files that the copy
+    // itself adds (a target inside the source) are not picked up.
+    const std::vector<std::u16string> names = platform::listPlainFiles(toU16(SourceDir));
+    FolderCopyResult result;
+    for (const std::u16string &name : names) {
+        const QString source = SourceDir + fromU16(name);
+        const QString target = TargetDir + fromU16(name);
+        log.LogmeMig(QStringLiteral("     Source ") + source);
+        log.LogmeMig(QStringLiteral("     Target ") + target);
+        bool copied = false;
+        if (isOwnSource(source, target)) {
+            log.LogmeMig(QStringLiteral("     Not copied - the target is the source file itself"));
+            if (meter)
+                meter->fileDone(fileSizeOf(source));
+        } else {
+            copied = CopySingleFile(source, target, meter);
+        }
+        if (copied) {
+            ++result.copied;
+            log.LogmeMig(QStringLiteral("     Copy successful"));
+        } else {
+            ++result.failed;
+            log.LogmeMig(QStringLiteral("     Copy failed"));
+        }
+        log.LogmeMig(QString());
+    }
+    log.LogmeMig(QStringLiteral("  Directory copy ended - ") + QString::number(result.copied) +
+                 QStringLiteral(" files copied"));
+    return result;
+}
+
+FolderContents plainFilesOf(const QString &folder)
+{
+    FolderContents contents;
+    const QString base = withTrailingSeparator(folder, hostPathStyle());
+    for (const std::u16string &name : platform::listPlainFiles(toU16(folder))) {
+        ++contents.files;
+        contents.bytes += fileSizeOf(base + fromU16(name));
+    }
+    return contents;
+}
+
+quint64 fileSizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? quint64(info.size()) : 0;
+}
+
+QString withTrailingSeparator(const QString &path, PathStyle style)
+{
+    const QChar separator = style == PathStyle::Windows ? u'\\' : u'/';
+    return path.endsWith(separator) ? path : path + separator;
+}
+
+} // namespace tessary

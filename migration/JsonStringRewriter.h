@@ -1,0 +1,50 @@
+// Replaces whole JSON string values in a held collection text, leaving every
+// other character of the text as it was loaded.
+//
+// The text is tokenised once: each string literal that stands as a value
+// (not as a member name) is indexed by its value with the escapes resolved,
+// so a path written with \\ or \u00e4 is found as the document reads it, and
+// a value that merely contains the searched text is left alone. Replacements
+// only update the index; text() writes the changed literals back.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+namespace tessary {
+
+class JsonStringRewriter
+{
+public:
+    explicit JsonStringRewriter(QString text);
+
+    // True when some string value equals value.
+    bool contains(const QString &value) const;
+
+    // Gives every string value equal to oldValue the value newValue; returns
+    // how many values changed.
+    int replace(const QString &oldValue, const QString &newValue);
+
+    // The text with each changed value written as a JSON string literal.
+    QString text() const;
+
+private:
+    struct Literal
+    {
+        qsizetype start = 0;  // the opening quote
+        qsizetype length = 0; // quotes included
+        QString value;        // the current value
+        bool changed = false;
+    };
+
+    QString m_text;
+    QVector<Literal> m_literals;
+    QHash<QString, QVector<int>> m_byValue; // indices into m_literals
+};
+
+// value as a JSON string literal: quotes around it, '"', '\\' and control
+// characters escaped, every other character as it is.
+QString jsonStringLiteral(const QString &value);
+
+} // namespace tessary

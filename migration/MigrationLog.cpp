@@ -1,0 +1,46 @@
+#include "migration/MigrationLog.h"
+
+#include "analysis/TextBridge.h"
+
+namespace tessary {
+
+Q_LOGGING_CATEGORY(lcTrace, "tessary.trace", QtInfoMsg)
+
+void Logme(const QString &MyMessage)
+{
+    qCDebug(lcTrace).noquote() << MyMessage;
+}
+
+QString formatLogLine(const platform::LocalDateTime &at, const QString &timeSeparator,
+                      const QString &MyMessage)
+{
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    return QString::number(at.day) + u'.' + QString::number(at.month) + u'.' +
+           QStringLiteral("%1").arg(at.year, 4, 10, QLatin1Char('0')) + u' ' + two(at.hour) +
+           timeSeparator + two(at.minute) + timeSeparator + two(at.second) + u'.' +
+           QStringLiteral("%1").arg(at.millisecond, 3, 10, QLatin1Char('0')) +
+           QStringLiteral("   ") + MyMessage;
+}
+
+platform::LocalDateTime SystemClock::now() const
+{
+    return platform::localNow();
+}
+
+TimestampedLog::TimestampedLog(const MigrationClock &clock, QString timeSeparator, LineSink sink)
+    : m_clock(clock), m_timeSeparator(std::move(timeSeparator)), m_sink(std::move(sink))
+{}
+
+TimestampedLog::TimestampedLog(LineSink sink)
+    : m_clock(m_systemClock), m_timeSeparator(fromU16(platform::regionalTimeSeparator())),
+      m_sink(std::move(sink))
+{}
+
+void TimestampedLog::LogmeMig(const QString &MyMessage)
+{
+    if (m_sink)
+        m_sink(formatLogLine(m_clock.now(), m_timeSeparator, MyMessage));
+    Logme(MyMessage);
+}
+
+} // namespace tessary

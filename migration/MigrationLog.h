@@ -1,0 +1,67 @@
+// The migration log: every step of a migration attempt becomes one
+// time-stamped line. LogmeMig is the one way a line is written.
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <QLoggingCategory>
+#include <QString>
+#include <functional>
+
+namespace tessary {
+
+Q_DECLARE_LOGGING_CATEGORY(lcTrace)
+
+// The trace hook: progress texts of the analysis, the review list and the
+// preview. It goes to the logging category "tessary.trace", whose debug
+// messages are off unless QT_LOGGING_RULES="tessary.trace.debug=true".
+void Logme(const QString &MyMessage);
+
+// "d.m.yyyy hh:nn:ss.zzz" with the regional time separator, three spaces,
+// then the message unchanged.
+QString formatLogLine(const platform::LocalDateTime &at, const QString &timeSeparator,
+                      const QString &MyMessage);
+
+// The local clock, so that tests can fix the time.
+class MigrationClock
+{
+public:
+    virtual ~MigrationClock() = default;
+    virtual platform::LocalDateTime now() const = 0;
+};
+
+class SystemClock : public MigrationClock
+{
+public:
+    platform::LocalDateTime now() const override;
+};
+
+// Where the log messages of an attempt go. Implementations that are handed
+// to a background attempt must accept calls from that thread.
+class MigrationLog
+{
+public:
+    virtual ~MigrationLog() = default;
+    virtual void LogmeMig(const QString &MyMessage) = 0;
+};
+
+// Stamps each message with the clock's time and hands the finished line on.
+class TimestampedLog : public MigrationLog
+{
+public:
+    using LineSink = std::function<void(const QString &line)>;
+
+    TimestampedLog(const MigrationClock &clock, QString timeSeparator, LineSink sink);
+    // The system clock and the user's regional time separator.
+    explicit TimestampedLog(LineSink sink);
+
+    void LogmeMig(const QString &MyMessage) override;
+
+private:
+    SystemClock m_systemClock;
+    const MigrationClock &m_clock;
+    QString m_timeSeparator;
+    LineSink m_sink;
+};
+
+} // namespace tessary
