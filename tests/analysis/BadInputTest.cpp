@@ -38,6 +38,10 @@ TEST(BadInput, EachKindOfBrokenFileSaysWhatIsWrong)
         {"sources not a list", R"({"name": "Show", "sources": {}, "transitions": []})",
          R"(no "sources" list)"},
         {"no transitions", R"({"name": "Show", "sources": []})", R"(no "transitions" list)"},
+        {"media but no transitions",
+         R"({"name": "Show", "sources": [{"id": "image_source", "name": "Logo", )"
+         R"("settings": {"file": "C:/logo.png"}}]})",
+         R"(no "transitions" list)"},
         {"nested 100000 deep", QByteArray(100000, '[') + QByteArray(100000, ']'), "not valid JSON"},
     };
     for (const Case &c : cases) {
