@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The Windows layer's tests: cross-builds platform/ and its tests for 64-bit
+# Windows with MinGW-w64 and runs them under Wine. Installs what is missing;
+# needs no display. Everything lands in build-windows/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 libgtest-dev
+
+out="$root/build-windows"
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+gtest_prefix="$out/googletest"
+
+# GoogleTest for the target, from the sources Debian ships with libgtest-dev.
+if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$out/googletest-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+    cmake --build "$out/googletest-build" --parallel
+    cmake --install "$out/googletest-build"
+fi
+
+cmake -S . -B "$out/tessary" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_PLATFORM_ONLY=ON -DTESSARY_BUILD_BENCH=OFF \
+    -DGTest_DIR="$gtest_prefix/lib/cmake/GTest"
+cmake --build "$out/tessary" --parallel
+
+# A Wine prefix of its own, made without dialogs: no Mono or Gecko installer,
+# no messages, no display.
+export WINEPREFIX="$out/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+# Wine takes the ANSI code page from the locale; the C locale gives
+# Windows-1252, the code page the tests describe.
+export LC_ALL=C
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Preparing the Wine prefix (the first time takes a while)"
+    wineboot --init </dev/null >/dev/null 2>&1 || true
+    wineserver --wait
+fi
+trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
+
+# Each test program runs once under Wine; its exit code is the verdict.
+# (CTest can run them too, one Wine start per case, which is slower.)
+status=0
+while IFS= read -r program; do
+    echo "== wine ${program#"$out/"}"
+    (cd "$(dirname "$program")" && wine "$program" --gtest_color=no </dev/null) || status=1
+done < <(find "$out/tessary/tests" -name '*_tests.exe' | sort)
+exit $status
