@@ -1,0 +1,398 @@
+#include "MigrationFixture.h"
+#include "app/AppInfo.h"
+#include "migration/MigrationSession.h"
+
+#include <QDir>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+const QString kCollection = QStringLiteral(R"({
+    "name": "Show",
+    "sources": [
+        {"id": "ffmpeg_source", "name": "Intro", "settings": {"local_file": "M/intro.mp4"}},
+        {"id": "slideshow", "name": "Slides", "settings": {"files": [{"value": "M/slides"}]}},
+        {"id": "scene", "name": "Show intro", "settings": {"items": [{"name": "Intro"}]}}
+    ],
+    "transitions": [
+        {"id": "obs_stinger_transition", "name": "Sting", "settings": {"path": "M/sting.webm"}}
+    ]
+})");
+
+QStringList openingLines(const QString &loaded, const QString &target)
+{
+    return {kApplicationTitle + " migration log for read only scene collection " + loaded,
+            "The new folder for this scene collection's OBS media files is: " + target,
+            "Please note: source types \"VLC_source\" and \"slideshow\" can have entire "
+            "diretories in their playlist",
+            "So, if we encounter a directory - e.g. \"c:\\anyuser\\anypath\\myslideshow\" it will "
+            "be created in the new target folder as " +
+                target + "myslideshow",
+            "any other file will be copied to " + target,
+            " ",
+            QString::fromUtf8("Renaming OBS files / scene collections is tricky e.g. with letters "
+                              "like ö, ä, ü or \". We will hence just append \"(migrated)\" and a "
+                              "time stamp"),
+            "So for the moment the new name for the scene collection is: show (migrated "
+            "2024.3.7.9.5.3)",
+            "You an rename it later in OBS",
+            "IMPORTANT: The original scene collection will not be modified in any way - we work "
+            "with a copy of it and only save that copy to show (migrated 2024.3.7.9.5.3) if all "
+            "copying and source path renaming was successful",
+            " ",
+            "Starting file copies...",
+            " "};
+}
+
+QStringList fileLines(const QString &src, const QString &dst)
+{
+    return {"  Copying the file " + src, "  Copy Src: " + src, "  Copy Dst: " + dst,
+            "  File copy started...", "  Copy successful"};
+}
+
+QStringList rewriteLines(const QString &oldPath, const QString &newPath,
+                         const QString &result = QStringLiteral("  Replace successful"))
+{
+    return {"  Now modifiying item name in JSON object",
+            "  Replacing JSON item name \"" + oldPath + "\"", "  with \"" + newPath + "\"", result,
+            " "};
+}
+
+QStringList renameLines()
+{
+    return {"  Now renaming OBS scene collection name in new JSON object",
+            "  from \"Show\"",
+            "  to \"Show (migrated 2024.3.7.9.5.3)\"",
+            "  before: Show",
+            "  after: Show (migrated 2024.3.7.9.5.3)",
+            " "};
+}
+
+class MigrationCommandTest : public MigrationFixture
+{
+protected:
+    // Intro (file), Slides (folder with one plain file, a hidden file and a
+    // subfolder) and Sting (the stinger's file).
+    void standardCollection()
+    {
+        load(kCollection);
+        mediaFile("intro.mp4", "intro");
+        mediaFile("slides/a.png", "a");
+        mediaFile("slides/.thumbs", "hidden");
+        mediaFile("slides/sub/c.png", "c");
+        mediaFile("sting.webm", "sting");
+        addRow("Intro", "intro.mp4");
+        addRow("Slides", "slides");
+        addRow("Sting", "sting.webm");
+    }
+
+    QString newText() const { return QString::fromUtf8(readAll(newFilePath())); }
+};
+
+TEST_F(MigrationCommandTest, CompleteMigrationCopiesRewritesRenamesAndSaves)
+{
+    standardCollection();
+    const MigrationOutcome outcome = migrate();
+
+    const QString T = targetDir();
+    const QString M = media + u'/';
+    QStringList expected = openingLines(loadedPath, T);
+    expected << fileLines(M + "intro.mp4", T + "intro.mp4")
+             << rewriteLines(M + "intro.mp4", T + "intro.mp4");
+    expected << "  Copying the entire directory " + M + "slides"
+             << "  Copy Src: " + M + "slides"
+             << "  Copy Dst: " + T + "slides/"
+             << "  Directory copy started"
+             << " "
+             << "     Source " + M + "slides/a.png"
+             << "     Target " + T + "slides/a.png"
+             << "     Copy successful"
+             << ""
+             << "  Directory copy ended - 1 files copied";
+    expected << rewriteLines(M + "slides", T + "slides");
+    expected << fileLines(M + "sting.webm", T + "sting.webm")
+             << rewriteLines(M + "sting.webm", T + "sting.webm");
+    expected << renameLines() << "Now saving JSON object to " + newFilePath() << " "
+             << "Migration completed";
+    EXPECT_EQ(log.messages, expected);
+
+    EXPECT_EQ(outcome.colour, StripColour::Green);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(outcome.newFilePath, newFilePath());
+    EXPECT_EQ(readAll(T + "intro.mp4"), "intro");
+    EXPECT_EQ(readAll(T + "slides/a.png"), "a");
+    EXPECT_EQ(readAll(T + "sting.webm"), "sting");
+    EXPECT_FALSE(QFileInfo::exists(T + "slides/.thumbs"));
+    EXPECT_FALSE(QFileInfo::exists(T + "slides/sub"));
+
+    // Only the three paths and the collection's own name changed; the scene
+    // "Show intro" keeps its name.
+    QString expectedText = QString(kCollection).replace("M/", T);
+    expectedText.replace("\"Show\"", "\"Show (migrated 2024.3.7.9.5.3)\"");
+    EXPECT_EQ(newText(), HeldText(expectedText, TextEncoding::Ansi).text());
+    EXPECT_EQ(outcome.JSONfile.text(), newText());
+    EXPECT_EQ(questions.dialogTitle, "Select target directory fot the migration");
+    EXPECT_EQ(questions.dialogStart, "/start");
+    EXPECT_EQ(questions.confirmations.value(1),
+              "The name for the new scene collection will be: \"show (migrated "
+              "2024.3.7.9.5.3)\". You can rename it later in OBS. Ok?");
+}
+
+TEST_F(MigrationCommandTest, RefusesWithTwoLinesWhileAnyItemIsMissingEvenAnExcludedOne)
+{
+    standardCollection();
+    catalogue.SourceList[3].Valid = false;
+    catalogue.SourceList[3].ExludeFromMigration = true;
+    const MigrationOutcome outcome = migrate();
+
+    EXPECT_EQ(log.messages,
+              QStringList({kApplicationTitle + " migration log for read only scene collection " +
+                               loadedPath,
+                           "OBS Scene contains invalid links - migration not started"}));
+    EXPECT_EQ(questions.dialogs, 0);
+    EXPECT_FALSE(outcome.colour.has_value());
+    EXPECT_EQ(outcome.JSONfile, JSONfile);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(MigrationCommandTest, EachCancelEndsTheAttemptWithItsLineAndNothingCopied)
+{
+    struct Case
+    {
+        QString folder;
+        QList<bool> answers;
+        QString lastLine;
+        bool targetCreated;
+    };
+    const QList<Case> cases = {
+        {"", {}, "No target directory selected - migration cancelled", false},
+        {target, {false}, "User cancelled migration process", true},
+        {target, {true, false}, "File name not confirmed - migration process cancelled", true},
+    };
+    standardCollection();
+    for (const Case &c : cases) {
+        QDir(target).removeRecursively();
+        questions = ScriptedQuestions();
+        questions.folder = c.folder;
+        questions.answers = c.answers;
+        const MigrationOutcome outcome = migrate();
+        EXPECT_EQ(log.messages.last(), c.lastLine);
+        EXPECT_FALSE(outcome.colour.has_value()) << c.lastLine.toStdString();
+        EXPECT_EQ(QFileInfo(target).isDir(), c.targetCreated) << c.lastLine.toStdString();
+        EXPECT_TRUE(QDir(target).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(newFilePath()));
+    }
+}
+
+TEST_F(MigrationCommandTest, ExcludedRowsStayInPlaceAndTheFileIsStillSaved)
+{
+    standardCollection();
+    catalogue.SourceList[1].ExludeFromMigration = true;
+    catalogue.SourceList[2].ExludeFromMigration = true;
+    const MigrationOutcome outcome = migrate();
+
+    const int omitted = int(log.messages.indexOf(
+        "  Copying omitted due to explicit exclusion in the list for " + media + "/intro.mp4"));
+    ASSERT_GT(omitted, 0);
+    EXPECT_EQ(log.messages[omitted + 1], " ");
+    EXPECT_EQ(log.messages[omitted + 2],
+              "  Copying omitted due to explicit exclusion in the list for " + media + "/slides");
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_TRUE(newText().contains("\"" + media + "/intro.mp4\""));
+    EXPECT_TRUE(newText().contains("\"" + media + "/slides\""));
+    EXPECT_TRUE(newText().contains("\"" + targetDir() + "sting.webm\""));
+    EXPECT_FALSE(QFileInfo::exists(targetDir() + "intro.mp4"));
+}
+
+TEST_F(MigrationCommandTest, DuplicateRowsGoToOneTargetAndLogTheDuplicate)
+{
+    standardCollection();
+    addRow("Intro again", "intro.mp4");
+    const MigrationOutcome outcome = migrate();
+
+    const QString T = targetDir();
+    const int second = int(log.messages.lastIndexOf("  Copying the file " + media + "/intro.mp4"));
+    const QStringList tail = log.messages.mid(second, 11);
+    QStringList expected = fileLines(media + "/intro.mp4", T + "intro.mp4");
+    expected << "  Now modifiying item name in JSON object"
+             << "  Replacing JSON item name \"" + media + "/intro.mp4\""
+             << "  with \"" + T + "intro.mp4\""
+             << "  CopyOld item not found in JSONfile"
+             << "  Replace of duplicate successful"
+             << " ";
+    EXPECT_EQ(tail, expected);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList({"intro.mp4", "sting.webm"}));
+}
+
+TEST_F(MigrationCommandTest, FolderRowBeforeARowForAFileInsideItNowSucceeds)
+{
+    load(QStringLiteral(R"({"name": "Show", "sources": [
+        {"id": "slideshow", "name": "S", "settings": {"files": [{"value": "M/slides"}]}},
+        {"id": "image_source", "name": "A", "settings": {"file": "M/slides/a.png"}}],
+        "transitions": []})"));
+    mediaFile("slides/a.png", "a");
+    addRow("S", "slides");
+    addRow("A", "slides/a.png");
+    const MigrationOutcome outcome = migrate();
+
+    EXPECT_EQ(outcome.colour, StripColour::Green);
+    EXPECT_TRUE(newText().contains("\"" + targetDir() + "slides\""));
+    EXPECT_TRUE(newText().contains("\"" + targetDir() + "a.png\""));
+}
+
+TEST_F(MigrationCommandTest, SameNamedFilesFromTwoFoldersAreKeptApart)
+{
+    load(QStringLiteral(R"({"name": "Show", "sources": [
+        {"id": "image_source", "name": "A", "settings": {"file": "M/one/logo.png"}},
+        {"id": "image_source", "name": "B", "settings": {"file": "M/two/logo.png"}},
+        {"id": "image_source", "name": "C", "settings": {"file": "M/three/logo.png"}},
+        {"id": "image_source", "name": "B again", "settings": {"file": "M/two/logo.png"}}],
+        "transitions": []})"));
+    mediaFile("one/logo.png", "one");
+    mediaFile("two/logo.png", "two");
+    mediaFile("three/logo.png", "three");
+    addRow("A", "one/logo.png");
+    addRow("B", "two/logo.png");
+    addRow("C", "three/logo.png");
+    addRow("B again", "two/logo.png");
+    const MigrationOutcome outcome = migrate();
+
+    const QString T = targetDir();
+    ASSERT_TRUE(outcome.saved);
+    EXPECT_EQ(readAll(T + "logo.png"), "one");
+    EXPECT_EQ(readAll(T + "logo (2).png"), "two");
+    EXPECT_EQ(readAll(T + "logo (3).png"), "three");
+    EXPECT_EQ(newText().count("\"" + T + "logo (2).png\""), 2);
+    EXPECT_TRUE(newText().contains("\"" + T + "logo (3).png\""));
+    EXPECT_TRUE(log.messages.contains("  Another item already uses the name logo.png in the "
+                                      "target folder - this one is copied as logo (2).png"));
+    EXPECT_TRUE(log.messages.contains("  Copy Dst: " + T + "logo (2).png"));
+}
+
+TEST_F(MigrationCommandTest, FailedCopiesSaveNothingAndTurnTheStripRed)
+{
+    standardCollection();
+    // A file row whose source vanished after the analysis, and a file of the
+    // folder whose target name is taken by a folder.
+    QFile::remove(media + "/sting.webm");
+    tmp.makeFolder("out/slides/a.png");
+    const MigrationOutcome outcome = migrate();
+
+    EXPECT_EQ(log.messages.last(), "  Migration failed - 2 copies failed - no file saved");
+    EXPECT_TRUE(log.messages.contains("  Copy failed"));
+    EXPECT_TRUE(log.messages.contains("     Copy failed"));
+    EXPECT_EQ(outcome.colour, StripColour::Red);
+    EXPECT_EQ(outcome.failedCopies, 2);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(QDir(scenes).isEmpty());
+}
+
+TEST_F(MigrationCommandTest, CopiesOntoTheirOwnSourceOrOutsideTheTargetAreRefused)
+{
+    load(QStringLiteral(R"({"name": "Show", "sources": [
+        {"id": "image_source", "name": "A", "settings": {"file": "M/a.png"}},
+        {"id": "slideshow", "name": "Up", "settings": {"files": [{"value": "M/deep/.."}]}}],
+        "transitions": []})"));
+    mediaFile("a.png", "keep me");
+    tmp.makeFolder("media/deep");
+    addRow("A", "a.png");
+    addRow("Up", "deep/..");
+    questions.folder = media; // the target is the source folder itself
+    const MigrationOutcome outcome = migrate();
+
+    EXPECT_EQ(readAll(media + "/a.png"), "keep me");
+    EXPECT_TRUE(log.messages.contains("  Copy refused - the target is the source file itself"));
+    EXPECT_TRUE(log.messages.contains(
+        "  Copy refused - the name \"..\" would lead outside the target folder"));
+    EXPECT_EQ(outcome.failedCopies, 2);
+    EXPECT_EQ(outcome.colour, StripColour::Red);
+    EXPECT_FALSE(QFileInfo::exists(newFilePath()));
+}
+
+TEST_F(MigrationCommandTest, APathNotInTheTextStopsWithTheErrorLines)
+{
+    standardCollection();
+    catalogue.SourceList[2].OBSPath = media + "/elsewhere";
+    const MigrationOutcome outcome = migrate();
+
+    const QString T = targetDir();
+    EXPECT_EQ(log.messages.mid(log.messages.size() - 7),
+              QStringList({"  CopyOld item not found in JSONfile",
+                           "  " + T + "slides also not found to replace",
+                           "  ########## ERROR: " + media +
+                               "/elsewhere not found in JSON file - this is probably an issue "
+                               "with special characters",
+                           " ", "  Migration failed - nothing changed and no file saved", " ",
+                           "  Please reopen scene collection with OBS and fix file names"}));
+    EXPECT_EQ(outcome.colour, StripColour::Red);
+    // The text holds the rows rewritten so far.
+    EXPECT_TRUE(outcome.JSONfile.text().contains("\"" + T + "intro.mp4\""));
+    EXPECT_FALSE(QFileInfo::exists(newFilePath()));
+}
+
+TEST_F(MigrationCommandTest, EscapedPathsAreFoundAndOnlyWholeNamesGetTheSuffix)
+{
+    // A collection named like a folder of its media and like the JSON key
+    // "name"; a path written with escapes.
+    QString json = QStringLiteral(R"({"name": "name", "sources": [
+        {"id": "image_source", "name": "name intro", "settings": {"file": "ESC\/name\/b\u00e4r.png"}},
+        {"id": "scene", "name": "name", "settings": {"items": []}}],
+        "transitions": []})");
+    load(json.replace("ESC", QString(media).replace("/", "\\/")), TextEncoding::Utf8Bom);
+    mediaFile(QString::fromUtf8("name/bär.png"), "b");
+    catalogue.CollectionName = "name";
+    const QString disk = media + QString::fromUtf8("/name/bär.png");
+    catalogue.SourceList.add(row("name intro", disk, disk));
+    const MigrationOutcome outcome = migrate();
+
+    ASSERT_TRUE(outcome.saved);
+    const QString text = outcome.JSONfile.text();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("\"file\": \"") + targetDir() +
+                              QString::fromUtf8("bär.png\"")));
+    EXPECT_EQ(text.count("\"name (migrated 2024.3.7.9.5.3)\""), 2); // top level and the scene
+    EXPECT_TRUE(text.contains("\"name intro\""));
+    EXPECT_EQ(text.count("\"name\":"), 3); // member names are never values
+    EXPECT_EQ(readAll(newFilePath()), outcome.JSONfile.toFileBytes());
+}
+
+TEST_F(MigrationCommandTest, AMissingCollectionNameAbortsWithoutSaving)
+{
+    standardCollection();
+    catalogue.CollectionName = "Other";
+    const MigrationOutcome outcome = migrate();
+
+    EXPECT_EQ(log.messages.last(),
+              "  Error while doing rename within JSON object - abending migration");
+    EXPECT_FALSE(outcome.colour.has_value());
+    EXPECT_FALSE(QFileInfo::exists(newFilePath()));
+}
+
+TEST(MigrationSuffix, HasNoLeadingZeros)
+{
+    EXPECT_EQ(migrationSuffixFor({2025, 1, 2, 3, 4, 5, 0}), " (migrated 2025.1.2.3.4.5)");
+    EXPECT_EQ(migrationSuffixFor({2024, 12, 31, 23, 59, 59, 999}),
+              " (migrated 2024.12.31.23.59.59)");
+}
+
+TEST(MigrationSessionTest, CloseRestoresOnlyAStoredTextAndWaitsForTheAttempt)
+{
+    MigrationSession session;
+    EXPECT_FALSE(session.Button4Click().has_value()); // nothing stored: the text stays
+
+    const HeldText loaded(QStringLiteral("{\"name\": \"Show\"}"), TextEncoding::Utf16LE);
+    ASSERT_TRUE(session.startAttempt(loaded));
+    EXPECT_TRUE(session.inMigrationState());
+    EXPECT_FALSE(session.startAttempt(loaded));
+    EXPECT_FALSE(session.Button4Click().has_value()); // held back while running
+    session.attemptEnded(StripColour::Green);
+    EXPECT_EQ(session.colour(), StripColour::Green);
+
+    EXPECT_EQ(session.Button4Click(), loaded);
+    EXPECT_FALSE(session.inMigrationState());
+    EXPECT_EQ(session.colour(), StripColour::Grey);
+}
+
+} // namespace
