@@ -3,6 +3,8 @@
 #include "analysis/Utf8Repair.h"
 #include "migration/PathParts.h"
 
+#include <QSet>
+
 namespace tessary {
 
 namespace {
@@ -16,12 +18,26 @@ void addHeading(QStringList &lines, const QString &title)
     lines << kSeparator << title << kSeparator << kBlank;
 }
 
-void addDistinct(QStringList &list, const QString &entry)
+// A list of distinct texts in order of first appearance. The comparison is
+// exact and case-sensitive: C:\Media\ and c:\media\ are two entries. The set
+// keeps a collection with thousands of folders linear.
+class DistinctList
 {
-    // Exact and case-sensitive: C:\Media\ and c:\media\ are two entries.
-    if (!list.contains(entry, Qt::CaseSensitive))
-        list << entry;
-}
+public:
+    explicit DistinctList(QStringList &list) : m_list(list) {}
+
+    void add(const QString &entry)
+    {
+        if (!m_seen.contains(entry)) {
+            m_seen.insert(entry);
+            m_list << entry;
+        }
+    }
+
+private:
+    QStringList &m_list;
+    QSet<QString> m_seen;
+};
 
 // The listing is written only when the last scene shows at least one item,
 // the same test the scene association makes.
@@ -63,6 +79,8 @@ AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
           << kBlank << kBlank;
 
     addHeading(lines, QStringLiteral("=  Sources and transitions status"));
+    DistinctList folders(report.Folderlist);
+    DistinctList types(report.Typelist);
     for (const TSource &row : catalogue.SourceList) {
         lines << QStringLiteral("Item name: ") + row.Name;
         lines << QStringLiteral("   File: ") + row.Filename;
@@ -71,8 +89,8 @@ AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
         lines << (row.Valid ? QStringLiteral("   Status: OK - item exists")
                             : QStringLiteral("   Status: -------> ERROR - item not found"));
         lines << kBlank;
-        addDistinct(report.Folderlist, folderPart(row.Filename, style));
-        addDistinct(report.Typelist, row.SourceType);
+        folders.add(folderPart(row.Filename, style));
+        types.add(row.SourceType);
     }
     lines << kBlank
           << QStringLiteral("Total number of media sources and transitions: ") +
