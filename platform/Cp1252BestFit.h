@@ -1,4 +1,4 @@
-// The generated best-fit table of Windows-1252 (see tools/).
+// Windows' own best-fit table of Windows-1252, generated (see tools/).
 #pragma once
 
 #include <cstddef>

@@ -32,9 +32,10 @@ export WINEPREFIX="$out/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
-# Wine takes the ANSI code page from the locale; the C locale gives
-# Windows-1252, the code page the tests describe.
-export LC_ALL=C
+# Wine takes the ANSI code page and the encoding of file names from the
+# locale: C.UTF-8 gives Windows-1252, the code page the tests describe, and
+# file names in any script.
+export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Preparing the Wine prefix (the first time takes a while)"

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include "platform/Utf8Decoder.h"
+#include "platform/Windows1252.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -110,27 +111,63 @@ TEST_F(AnsiCodePage, EncodesWithBestFitAndDefaultCharacter)
     });
 }
 
-#ifndef _WIN32
-// Windows applies its own best-fit table; elsewhere only the canonical
-// decomposition decides.
-TEST_F(AnsiCodePage, BestFitFollowsCanonicalDecomposition)
+TEST_F(AnsiCodePage, BestFitIsWindowsOwnTable)
 {
     checkEncoding({
-        {u"\u0141\u0142", "??"sv, false}, // no decomposition
-        {u"\u01D6", "\xFC"sv, false},     // u + diaeresis + macron: ü is in the code page
-        {u"\u212B", "\xC5"sv, false},     // ANGSTROM SIGN decomposes to Å
-        {u"\u1EA0\u1EA1", "Aa"sv, false}, // A with dot below
-        {u"\u2260", "="sv, false},        // NOT EQUAL TO: = + combining slash
-        {u"\u2126\u03A9", "??"sv, false}, // OHM SIGN is Greek Omega, not in the code page
+        {u"\u0141\u0142", "Ll"sv, false}, // no decomposition, a best fit all the same
+        {u"\u01D6", "u"sv, false},        // u + diaeresis + macron: the base letter, not ü
+        {u"\u212B", "\xC5"sv, false},     // ANGSTROM SIGN
+        {u"\u03A9\u2126", "O?"sv, false}, // Greek Omega has a fit, OHM SIGN none
+        {u"\u221E\u2205", "8\xD8"sv, false},
+        {u"\uFF21\uFF1F", "A?"sv, false}, // full-width forms
+        {u"\u1EA0\u2260", "??"sv, false}, // decomposable, but Windows has no fit
         {u"\u0080", "?"sv, false},        // 0x80 is the euro sign, not this control
-        {u"\U0001F600", "?"sv, false},    // one character beyond the BMP, one '?'
+        // Each half of a pair and each lone surrogate is one character.
+        {u"\U0001F600", "??"sv, false},
         {std::u16string{0xD800, u'a'}, "?a"sv, false},
         {std::u16string{0xDC00}, "?"sv, false},
     });
 }
-#endif
 
 #ifdef _WIN32
+std::string systemEncoded1252(std::u16string_view text)
+{
+    const auto *wide = reinterpret_cast<const wchar_t *>(text.data());
+    const int size = static_cast<int>(text.size());
+    std::string out(text.size() * 2, '\0');
+    const int written = ::WideCharToMultiByte(1252, 0, wide, size, out.data(),
+                                              static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return out;
+}
+
+// The table the other hosts use against Windows' own conversion, character by
+// character over the whole BMP and byte by byte back.
+TEST(Windows1252, PortableTableAgreesWithTheSystemOnEveryCharacter)
+{
+    std::vector<std::string> differences;
+    for (unsigned code = 0; code <= 0xFFFF; ++code) {
+        const std::u16string unit(1, static_cast<char16_t>(code));
+        const std::string ours = platform::detail::encodeWindows1252(unit);
+        const std::string system = systemEncoded1252(unit);
+        if (ours != system)
+            differences.push_back(hex(unit) + "-> ours " + hex(ours) + "system " + hex(system));
+    }
+    EXPECT_TRUE(differences.empty())
+        << differences.size() << " differ, the first: " << differences.front();
+
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        wchar_t system = 0;
+        ASSERT_EQ(::MultiByteToWideChar(1252, 0, one.data(), 1, &system, 1), 1);
+        EXPECT_EQ(platform::detail::decodeWindows1252(one), std::u16string(1, system))
+            << "byte " << hex(one);
+    }
+
+    const std::u16string pairs = u"a\U0001F600b" + std::u16string{0xDBFF, u'c', 0xDC00};
+    EXPECT_EQ(hex(platform::detail::encodeWindows1252(pairs)), hex(systemEncoded1252(pairs)));
+}
+
 // Runs of U+FFFD shortened to one.
 std::u16string collapsedReplacements(const std::u16string &text)
 {
