@@ -91,7 +91,15 @@ protected:
     {
         QString text = json;
         text.replace(QStringLiteral("M/"), media + u'/');
-        loadedBytes = HeldText(text, encoding).toFileBytes();
+        // OBS Studio writes UTF-8 without a mark: that is what the code page reads.
+        loadBytes(encoding == TextEncoding::Ansi ? text.toUtf8()
+                                                 : HeldText(text, encoding).toFileBytes(),
+                  fileName);
+    }
+
+    void loadBytes(const QByteArray &bytes, const QString &fileName = QStringLiteral("show.json"))
+    {
+        loadedBytes = bytes;
         loadedPath = tmp.write(QStringLiteral("loaded/") + fileName, loadedBytes);
         JSONfile = HeldText::fromFileBytes(loadedBytes);
     }
