@@ -52,12 +52,13 @@ public:
                       const QString &scenes)
     {
         TSource row = newRow(name, id, path, scenes);
-        if (IsDirectoryPath(row.Filename)) {
+        // An existing file is never a folder, so most entries need one look
+        // at the disk; only the others are asked whether they are folders.
+        applyFileResult(row);
+        if (!row.Valid && IsDirectoryPath(row.Filename)) {
             row.IsDirectory = true;
             row.Valid = platform::folderExists(toU16(row.Filename));
             row.Icon = row.Valid ? ItemIcon::StatusDir : ItemIcon::Status404;
-        } else {
-            applyFileResult(row);
         }
         m_catalogue.SourceList.add(std::move(row));
     }
