@@ -38,7 +38,9 @@ std::vector<std::u16string> listPlainFiles(const std::u16string &folder);
 // Creates folder and every missing parent. True when it exists afterwards.
 bool createFolderPath(const std::u16string &folder);
 
-// Called with the bytes copied so far; returning false cancels the copy.
+// Called with the bytes copied so far; returning false cancels the copy. On
+// Windows the system copies a file in one call: progress then comes once, with
+// the whole size, after the copy, and a cancel there undoes nothing.
 using CopyProgress = std::function<bool(std::uint64_t bytesDone)>;
 
 // Copies one file, replacing an existing target. No system error dialogs.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
-#include <exception>
 
 namespace platform {
 
@@ -15,7 +14,6 @@ using detail::toWidePath;
 namespace {
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr std::uint64_t progressChunk = 4 * 1024 * 1024;
 constexpr DWORD ioPiece = 1u << 24;
 
 class Handle
@@ -114,33 +112,26 @@ bool fileIdentity(const std::u16string &path, BY_HANDLE_FILE_INFORMATION &info)
     return handle && ::GetFileInformationByHandle(handle.get(), &info) != FALSE;
 }
 
-struct CopyContext
+// Sets the process's error mode for its lifetime and puts the previous one
+// back afterwards, whatever happens in between.
+class ScopedErrorMode
 {
-    const CopyProgress *callback = nullptr;
-    std::uint64_t reported = 0;
-    bool anyReport = false;
-    std::exception_ptr exception;
+public:
+    explicit ScopedErrorMode(UINT mode) : previous_(::SetErrorMode(mode)) {}
+    ~ScopedErrorMode() { ::SetErrorMode(previous_); }
+    ScopedErrorMode(const ScopedErrorMode &) = delete;
+    ScopedErrorMode &operator=(const ScopedErrorMode &) = delete;
+
+private:
+    UINT previous_;
 };
 
-DWORD CALLBACK copyProgressRoutine(LARGE_INTEGER totalSize, LARGE_INTEGER transferred,
-                                   LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE,
-                                   LPVOID data)
+std::uint64_t fileSize(const std::wstring &path)
 {
-    auto *context = static_cast<CopyContext *>(data);
-    const auto done = static_cast<std::uint64_t>(transferred.QuadPart);
-    const bool last = transferred.QuadPart >= totalSize.QuadPart;
-    const bool due = done >= context->reported + progressChunk ||
-                     (last && (!context->anyReport || done != context->reported));
-    if (!due)
-        return PROGRESS_CONTINUE;
-    context->reported = done;
-    context->anyReport = true;
-    try {
-        return (*context->callback)(done) ? PROGRESS_CONTINUE : PROGRESS_CANCEL;
-    } catch (...) {
-        context->exception = std::current_exception();
-        return PROGRESS_CANCEL;
-    }
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool writeAll(HANDLE file, const std::string &bytes)
@@ -280,35 +271,20 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     std::wstring target;
     if (!toWidePath(from, source) || !toWidePath(to, target) || sameFile(from, to))
         return false;
-    // No "insert a disk" dialogs for removable drives while copying.
-    const UINT previousMode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
-    ::SetErrorMode(previousMode | SEM_FAILCRITICALERRORS);
     BOOL copied = FALSE;
-    CopyContext context;
-    if (progress) {
-        context.callback = &progress;
-        BOOL cancel = FALSE;
-        copied = ::CopyFileExW(source.c_str(), target.c_str(), &copyProgressRoutine, &context,
-                               &cancel, 0);
-    } else {
+    {
+        // A drive or medium that is not ready fails the copy instead of
+        // asking the user with a system dialog.
+        const ScopedErrorMode noCriticalErrorDialogs(SEM_FAILCRITICALERRORS);
         copied = ::CopyFileW(source.c_str(), target.c_str(), FALSE);
     }
-    ::SetErrorMode(previousMode);
-    if (context.exception)
-        std::rethrow_exception(context.exception);
-    if (copied && progress && !context.anyReport) {
-        // Not every CopyFileExW calls back (Wine's does not): report the end
-        // at least, and honour a cancel there too.
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        std::uint64_t size = 0;
-        if (::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data))
-            size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        if (!progress(size)) {
-            ::DeleteFileW(target.c_str());
-            return false;
-        }
-    }
-    return copied != FALSE;
+    if (!copied)
+        return false;
+    // The system copies in one call: progress is the whole file, once, and a
+    // cancel arriving now has nothing left to stop.
+    if (progress)
+        progress(fileSize(target));
+    return true;
 }
 
 bool writeFileAtomically(const std::u16string &path, const std::string &bytes,

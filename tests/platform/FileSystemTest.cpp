@@ -53,18 +53,28 @@ std::string show(const std::u16string &path)
 }
 
 #ifdef _WIN32
-// Wine's CopyFileExW never calls its progress routine back.
-bool runningUnderWine()
+// Holds a file open without sharing it, as another program may.
+class HeldFile
 {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-#else
-bool runningUnderWine()
-{
-    return false;
-}
+public:
+    explicit HeldFile(const fs::path &path)
+        : handle_(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr))
+    {}
+    ~HeldFile()
+    {
+        if (isHeld())
+            ::CloseHandle(handle_);
+    }
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
 
+    bool isHeld() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+#else
 // Root reads files whatever their mode says.
 bool permissionsAreEnforced()
 {
@@ -145,6 +155,7 @@ TEST_F(FileSystem, TellsFilesFromFoldersFromNothing)
     dir.write(u"unreadable.txt", "x");
     fs::permissions(dir.native(u"unreadable.txt"), fs::perms::none);
     ASSERT_EQ(::mkfifo(dir.native(u"fifo").c_str(), 0600), 0);
+    dir.write(u"back\\slash.txt", "x");
     cases.insert(cases.end(), {
                                   {dir.at(u"link to file"), true, false},
                                   {dir.at(u"link to folder"), false, true},
@@ -152,6 +163,32 @@ TEST_F(FileSystem, TellsFilesFromFoldersFromNothing)
                                   // Unreadable still exists: only Windows has held files.
                                   {dir.at(u"unreadable.txt"), true, false},
                                   {dir.at(u"fifo"), false, false},
+                                  // A backslash is an ordinary name character here.
+                                  {dir.at(u"back\\slash.txt"), true, false},
+                                  {dir.at(u"folder\\"), false, false},
+                              });
+#else
+    // Attributes hide nothing from these tests, and a file another program
+    // holds without sharing still exists.
+    dir.write(u"hidden.txt", "x");
+    ::SetFileAttributesW(dir.native(u"hidden.txt").c_str(),
+                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    dir.makeFolder(u"hidden folder");
+    ::SetFileAttributesW(dir.native(u"hidden folder").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    dir.write(u"held.txt", "x");
+    const HeldFile held(dir.native(u"held.txt"));
+    ASSERT_TRUE(held.isHeld());
+    const std::u16string slashes = dir.at() + u"/folder/../file.txt";
+    cases.insert(cases.end(), {
+                                  {dir.at(u"hidden.txt"), true, false},
+                                  {dir.at(u"hidden folder"), false, true},
+                                  {dir.at(u"held.txt"), true, false},
+                                  // Either separator, a final one, the long form, a root.
+                                  {slashes, true, false},
+                                  {dir.at(u"folder") + u"\\", false, true},
+                                  {u"\\\\?\\" + dir.at(u"file.txt"), true, false},
+                                  {u"C:\\", false, true},
+                                  {u"C:\\Windows\\system32\\kernel32.dll", true, false},
                               });
 #endif
     for (const Existence &c : cases) {
@@ -175,10 +212,19 @@ TEST_F(FileSystem, ListsOnlyPlainVisibleFiles)
                     fs::perm_options::remove);
     std::vector<std::u16string> expected = {u"a.txt", u"b c.mp4", unicodeName, u"read-only.png"};
 #ifdef _WIN32
-    dir.write(u"list/hidden.txt", "x");
-    ::SetFileAttributesW(dir.native(u"list/hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    dir.write(u"list/system.txt", "x");
-    ::SetFileAttributesW(dir.native(u"list/system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    const std::vector<std::pair<std::u16string, DWORD>> attributed = {
+        {u"list/hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+        {u"list/system.txt", FILE_ATTRIBUTE_SYSTEM},
+        {u"list/hidden read-only.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+        {u"list/archive.txt", FILE_ATTRIBUTE_ARCHIVE},
+        {u"list/no full stop", FILE_ATTRIBUTE_NORMAL},
+    };
+    for (const auto &[relative, attributes] : attributed) {
+        dir.write(relative, "x");
+        ASSERT_TRUE(::SetFileAttributesW(dir.native(relative).c_str(), attributes));
+    }
+    dir.makeFolder(u"list/folder.ext");
+    expected.insert(expected.end(), {u"archive.txt", u"no full stop"});
 #else
     dir.write(u"list/.hidden", "x");
     dir.makeFolder(u"list/.hidden folder");
@@ -231,9 +277,14 @@ TEST_F(FileSystem, CopiesContentsTimeAndReportsProgress)
         }));
     EXPECT_TRUE(dir.read(unicodeName) == bytes);
     EXPECT_EQ(fs::last_write_time(dir.native(unicodeName)), modified);
-    ASSERT_GE(reports.size(), runningUnderWine() ? 1u : 2u); // chunk by chunk, not only at the end
+#ifdef _WIN32
+    // CopyFileW copies in one call: one report, the whole file.
+    EXPECT_EQ(reports, std::vector<std::uint64_t>{bytes.size()});
+#else
+    ASSERT_GE(reports.size(), 2u); // chunk by chunk, not only at the end
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_EQ(reports.back(), bytes.size());
+#endif
 }
 
 TEST_F(FileSystem, CopyReplacesAnExistingTarget)
@@ -286,6 +337,16 @@ TEST_F(FileSystem, FailedCopyLeavesSourceAndTargetAlone)
     EXPECT_TRUE(fs::is_directory(dir.native(u"folder")));
 }
 
+#ifdef _WIN32
+TEST_F(FileSystem, CancelAfterTheSystemsCopyKeepsTheFinishedTarget)
+{
+    const std::string bytes = pattern(9 * 1024 * 1024);
+    dir.write(u"source.bin", bytes);
+    EXPECT_TRUE(platform::copyFile(dir.at(u"source.bin"), dir.at(u"target.bin"),
+                                   [](std::uint64_t) { return false; }));
+    EXPECT_TRUE(dir.read(u"target.bin") == bytes);
+}
+#else
 TEST_F(FileSystem, CancelledCopyLeavesNoTarget)
 {
     dir.write(u"source.bin", pattern(9 * 1024 * 1024));
@@ -293,6 +354,7 @@ TEST_F(FileSystem, CancelledCopyLeavesNoTarget)
                                     [](std::uint64_t) { return false; }));
     EXPECT_FALSE(fs::exists(dir.native(u"target.bin")));
 }
+#endif
 
 #ifndef _WIN32
 TEST_F(FileSystem, CopyKeepsPermissionBits)

@@ -35,7 +35,12 @@ public:
 
     ~TempDir()
     {
+        // Windows deletes no read-only file: make everything writable first.
         std::error_code ignored;
+        for (fs::recursive_directory_iterator it(path_, ignored), end; it != end;
+             it.increment(ignored))
+            fs::permissions(it->path(), fs::perms::owner_write,
+                            fs::perm_options::add | fs::perm_options::nofollow, ignored);
         fs::remove_all(path_, ignored);
     }
 
