@@ -4,66 +4,112 @@
 #include "analysis/TextBridge.h"
 #include "app/AppInfo.h"
 #include "app/CollectionOpenJob.h"
-#include "app/UserDialogs.h"
+#include "app/DarkLook.h"
+#include "app/HeaderStrip.h"
+#include "app/OpenItemTab.h"
 #include "migration/PathParts.h"
 #include "platform/Environment.h"
+#include "report/AnalysisReport.h"
+#include "report/ReportTab.h"
+#include "review/ReviewModel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#if __has_include("app/ItemPictures.h")
+#include "app/ItemPictures.h"
+#define TESSARY_HAS_ITEM_PICTURES 1
+#endif
+
+#include <map>
+
 namespace tessary {
 
-TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(std::move(dialogs))
+namespace {
+
+constexpr int kRowPictureSize = 40;
+
+QPixmap pictureOf(ItemIcon icon, int size)
+{
+#ifdef TESSARY_HAS_ITEM_PICTURES
+    return itemPicture(icon, size);
+#else
+    Q_UNUSED(icon);
+    Q_UNUSED(size);
+    return {};
+#endif
+}
+
+// Each badge is drawn once and then shared by every row that shows it.
+ReviewModel::PictureProvider cachedRowPictures()
+{
+    return [cache = std::map<ItemIcon, QPixmap>()](ItemIcon icon) mutable -> QVariant {
+        auto found = cache.find(icon);
+        if (found == cache.end())
+            found = cache.emplace(icon, pictureOf(icon, kRowPictureSize)).first;
+        return found->second;
+    };
+}
+
+PreviewPictures previewPictures()
+{
+    PreviewPictures pictures;
+    pictures.StatusDir = pictureOf(ItemIcon::StatusDir, 256);
+    pictures.AUDIO = QPixmap(QStringLiteral(":/window/audio.svg"));
+    return pictures; // Nada and Cannotplay stay empty by design
+}
+
+} // namespace
+
+TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell> shell,
+               QWidget *parent)
+    : QMainWindow(parent), m_dialogs(std::move(dialogs)), m_shell(std::move(shell))
 {
     if (!m_dialogs)
         m_dialogs = std::make_unique<QtUserDialogs>();
+    if (!m_shell)
+        m_shell = std::make_unique<PlatformShell>();
     setObjectName(QStringLiteral("Form1"));
     resize(1107, 761);
+    applyDarkLook(*this);
+
+    m_reviewModel = new ReviewModel(m_catalogue, this);
+    m_reviewModel->setPictureProvider(cachedRowPictures());
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    buildHeader(central);
-    column->addWidget(m_controlLayout->parentWidget());
-
-    auto *statusStrip = new QWidget(central);
-    statusStrip->setObjectName(QStringLiteral("Layout2"));
-    statusStrip->setFixedHeight(35);
-    auto *statusRow = new QHBoxLayout(statusStrip);
-    statusRow->setContentsMargins(0, 0, 5, 10);
-    m_analysisLabel = new QLabel(statusStrip);
-    m_analysisLabel->setObjectName(QStringLiteral("AnalysisLabel"));
-    statusRow->addWidget(m_analysisLabel, 1);
-    m_progress = new QProgressBar(statusStrip);
-    m_progress->setObjectName(QStringLiteral("AnalysisProgress"));
-    m_progress->setMaximumWidth(240);
-    m_progress->hide();
-    statusRow->addWidget(m_progress);
-    column->addWidget(statusStrip);
+    m_header = new HeaderStrip(central);
+    column->addWidget(m_header);
+    column->addWidget(buildStatusStrip(central));
 
     m_mainTabControl = new QTabWidget(central);
     m_mainTabControl->setObjectName(QStringLiteral("MainTabControl"));
-    m_openItem = new QWidget;
-    m_openItem->setObjectName(QStringLiteral("OpenItem"));
+    m_openItem = new OpenItemTab(m_catalogue, *m_reviewModel, *m_shell, previewPictures());
     m_mainTabControl->addTab(m_openItem, QStringLiteral("Open and analyze"));
-    auto *reporting = new QWidget;
-    reporting->setObjectName(QStringLiteral("Reporting"));
-    m_mainTabControl->addTab(reporting, QStringLiteral("Report"));
-    auto *logging = new QWidget;
-    logging->setObjectName(QStringLiteral("Logging"));
-    m_mainTabControl->addTab(logging, QStringLiteral("Log"));
+    m_reportTab = new ReportTab;
+    m_reporting = m_reportTab;
+    m_reporting->setObjectName(QStringLiteral("Reporting"));
+    m_mainTabControl->addTab(m_reporting, QStringLiteral("Report"));
+    m_logging = new QWidget;
+    m_logging->setObjectName(QStringLiteral("Logging"));
+    m_mainTabControl->addTab(m_logging, QStringLiteral("Log"));
     column->addWidget(m_mainTabControl, 1);
     setCentralWidget(central);
 
     m_errortimer.setObjectName(QStringLiteral("Errortimer"));
     connect(&m_errortimer, &QTimer::timeout, this, &TForm1::ErrortimerTimer);
+    connect(m_header->openButton(), &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_header->donationButton(), &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(m_openItem->MigrateButton(), &QPushButton::clicked, this, &TForm1::MigrateButtonClick);
+    connect(m_mainTabControl, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
 
     m_openJob = new CollectionOpenJob(this);
     connect(m_openJob, &CollectionOpenJob::progress, this, [this](int done, int total) {
@@ -78,26 +124,29 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, QWidget *parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::buildHeader(QWidget *parent)
+QWidget *TForm1::buildStatusStrip(QWidget *parent)
 {
-    auto *topLayout = new QWidget(parent);
-    topLayout->setObjectName(QStringLiteral("TopLayout"));
-    topLayout->setFixedHeight(74);
-    auto *row = new QHBoxLayout(topLayout);
-    row->setContentsMargins(0, 0, 0, 0);
-
-    m_controlLayout = new QWidget(topLayout);
-    m_controlLayout->setObjectName(QStringLiteral("Control_Layout"));
-    auto *controls = new QHBoxLayout(m_controlLayout);
-    controls->setContentsMargins(5, 12, 0, 12);
-    m_button1 = new QPushButton(QStringLiteral("Open && analyze OBS JSON file"), m_controlLayout);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setFixedSize(143, 50);
-    controls->addWidget(m_button1);
-    controls->addStretch(1);
-    row->addWidget(m_controlLayout);
-    row->addStretch(1);
-    connect(m_button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    auto *strip = new QWidget(parent);
+    strip->setObjectName(QStringLiteral("Layout2"));
+    strip->setFixedHeight(35);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 5, 10);
+    m_analysisLabel = new QLabel(strip);
+    m_analysisLabel->setObjectName(QStringLiteral("AnalysisLabel"));
+    QFont font = m_analysisLabel->font();
+    font.setPixelSize(26);
+    m_analysisLabel->setFont(font);
+    // Hidden while blinking, the label must keep its place in the strip.
+    QSizePolicy keepPlace = m_analysisLabel->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_analysisLabel->setSizePolicy(keepPlace);
+    row->addWidget(m_analysisLabel, 1);
+    m_progress = new QProgressBar(strip);
+    m_progress->setObjectName(QStringLiteral("AnalysisProgress"));
+    m_progress->setMaximumWidth(240);
+    m_progress->hide();
+    row->addWidget(m_progress);
+    return strip;
 }
 
 void TForm1::FormCreate()
@@ -107,6 +156,8 @@ void TForm1::FormCreate()
     QApplication::setApplicationName(kApplicationTitle);
     setWindowTitle(kApplicationTitle);
     m_analysisLabel->setText(QString());
+    // Qt Multimedia opens every media type through its own back-ends, so
+    // nothing is registered with it here.
 }
 
 bool TForm1::isAnalysing() const
@@ -138,6 +189,7 @@ void TForm1::Button1Click()
     m_errortimer.stop();
     m_analysisLabel->setVisible(true);
     m_analysisLabel->setText(QString());
+    m_openItem->preview()->clear();
     setAnalysing(true);
     m_openJob->start(chosen);
 }
@@ -146,10 +198,22 @@ void TForm1::applyOpened(const OpenedCollection &opened)
 {
     m_openedFileName = opened.path;
     m_JSONfile = opened.JSONfile;
-    m_catalogue.adoptAnalysis(opened.analysis.catalogue);
     const QString fileName = lastPart(opened.path, hostPathStyle());
     setWindowTitle(kApplicationTitle + QStringLiteral(" - ") +
                    ExtractPureFilename(fileName, hostPathStyle()));
+
+    m_reviewModel->FillListbox(opened.analysis.catalogue);
+    if (opened.analysis.ok()) {
+        const AnalysisReport report =
+            MakeReport(m_catalogue, m_openedFileName, m_JSONfile.encoding(), hostPathStyle());
+        m_reportTab->setLines(report.lines);
+        m_openItem->showReportLists(report);
+    } else {
+        // Nothing was analysed: no report, no folders, nothing to migrate.
+        m_reportTab->setLines({});
+        m_openItem->showReportLists({});
+    }
+    m_openItem->setMigrationAllowed(opened.analysis.ok());
     showStatus(statusLineFor(opened.analysis));
     setAnalysing(false);
     emit analysisApplied();
@@ -160,9 +224,12 @@ void TForm1::showStatus(const StatusLine &status)
     m_errortimer.stop();
     m_analysisLabel->setVisible(true);
     m_analysisLabel->setText(status.text);
-    const QString colour = status.tone == StatusLine::Tone::Red ? QStringLiteral("#FF0000")
-                                                                : QStringLiteral("#FFFFFF");
-    m_analysisLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    m_analysisLabel->setProperty("tone", status.tone == StatusLine::Tone::Red
+                                             ? QStringLiteral("red")
+                                             : QStringLiteral("white"));
+    // The colour comes from the style sheet, which reads the tone on polish.
+    m_analysisLabel->style()->unpolish(m_analysisLabel);
+    m_analysisLabel->style()->polish(m_analysisLabel);
     if (status.blinking)
         m_errortimer.start(500);
 }
@@ -172,10 +239,36 @@ void TForm1::ErrortimerTimer()
     m_analysisLabel->setHidden(!m_analysisLabel->isHidden());
 }
 
+void TForm1::Button2Click()
+{
+    m_shell->openUrl(kDonationAddress);
+}
+
+void TForm1::MigrateButtonClick() {}
+
+void TForm1::ReportingClick()
+{
+    m_openItem->releaseSelection();
+}
+
+void TForm1::LoggingClick()
+{
+    m_openItem->releaseSelection();
+}
+
+void TForm1::onTabChanged(int index)
+{
+    QWidget *page = m_mainTabControl->widget(index);
+    if (page == m_reporting)
+        ReportingClick();
+    else if (page == m_logging)
+        LoggingClick();
+}
+
 void TForm1::setAnalysing(bool running)
 {
-    m_controlLayout->setEnabled(!running);
-    m_openItem->setEnabled(!running);
+    m_header->controlLayout()->setEnabled(!running);
+    m_openItem->setAnalysing(running);
     m_progress->setVisible(running);
     if (running)
         m_progress->setRange(0, 0);

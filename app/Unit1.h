@@ -1,11 +1,12 @@
-// The main window: the header with the open command, the status line and the
-// tab control. It owns the catalogue and the held collection text and wires
-// the controls to the logic.
+// The main window: the header strip, the status line and the tab control
+// with the review, the report and the log. It owns the catalogue and the
+// held collection text and wires the controls to the logic.
 #pragma once
 
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
 #include "analysis/StatusLine.h"
+#include "app/SystemShell.h"
 #include "app/UserDialogs.h"
 
 #include <QMainWindow>
@@ -14,21 +15,26 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QTabWidget;
 class QWidget;
 
 namespace tessary {
 
 class CollectionOpenJob;
+class HeaderStrip;
+class OpenItemTab;
+class ReportTab;
+class ReviewModel;
 struct OpenedCollection;
 
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    // dialogs: the questions to the user; the real ones when null.
-    explicit TForm1(std::unique_ptr<UserDialogs> dialogs = nullptr, QWidget *parent = nullptr);
+    // dialogs: the questions to the user; shell: the system's opener. The
+    // real ones when null.
+    explicit TForm1(std::unique_ptr<UserDialogs> dialogs = nullptr,
+                    std::unique_ptr<SystemShell> shell = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     const Catalogue &catalogue() const { return m_catalogue; }
@@ -38,6 +44,15 @@ public:
     // The folder the open dialog starts in; new collections are saved there.
     const QString &initialFolder() const { return m_initialFolder; }
 
+    ReviewModel &reviewModel() const { return *m_reviewModel; }
+    OpenItemTab *openItemTab() const { return m_openItem; }
+    ReportTab *reportTab() const { return m_reportTab; }
+    HeaderStrip *headerStrip() const { return m_header; }
+    QTabWidget *MainTabControl() const { return m_mainTabControl; }
+    // The "Log" tab's page.
+    QWidget *Logging() const { return m_logging; }
+    UserDialogs &dialogs() const { return *m_dialogs; }
+
     // True while an open-and-analyse runs in the background.
     bool isAnalysing() const;
     // Blocks until a running analysis has been applied to the window.
@@ -45,32 +60,41 @@ public:
 
 public slots:
     void Button1Click();
+    void Button2Click();
     void ErrortimerTimer();
+    void MigrateButtonClick();
+    void ReportingClick();
+    void LoggingClick();
 
 signals:
     void analysisApplied();
 
 private:
     void FormCreate();
-    void buildHeader(QWidget *parent);
+    QWidget *buildStatusStrip(QWidget *parent);
     void applyOpened(const OpenedCollection &opened);
     void showStatus(const StatusLine &status);
     void setAnalysing(bool running);
+    void onTabChanged(int index);
 
     std::unique_ptr<UserDialogs> m_dialogs;
+    std::unique_ptr<SystemShell> m_shell;
     CollectionOpenJob *m_openJob = nullptr;
 
     Catalogue m_catalogue;
     HeldText m_JSONfile;
     QString m_openedFileName;
     QString m_initialFolder;
+    ReviewModel *m_reviewModel = nullptr;
 
-    QWidget *m_controlLayout = nullptr;
-    QPushButton *m_button1 = nullptr;
+    HeaderStrip *m_header = nullptr;
     QLabel *m_analysisLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QTabWidget *m_mainTabControl = nullptr;
-    QWidget *m_openItem = nullptr;
+    OpenItemTab *m_openItem = nullptr;
+    ReportTab *m_reportTab = nullptr;
+    QWidget *m_reporting = nullptr;
+    QWidget *m_logging = nullptr;
     QTimer m_errortimer;
 };
 

@@ -1,0 +1,101 @@
+#include "app/DrawnSplitter.h"
+
+#include <QPainter>
+
+namespace tessary {
+
+namespace {
+constexpr int kBarThickness = 5;
+}
+
+DividerBar::DividerBar(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DividerBar::setColour(QColor colour)
+{
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    update();
+}
+
+void DividerBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_colour);
+    painter.setPen(QPen(QColor::fromRgba(kOutlineColour), 1, Qt::DashLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+DividerHandle::DividerHandle(Qt::Orientation orientation, QSplitter *parent, int endMargin)
+    : QSplitterHandle(orientation, parent), m_bar(new DividerBar(this)), m_endMargin(endMargin)
+{
+    setAttribute(Qt::WA_Hover);
+}
+
+void DividerHandle::enterEvent(QEnterEvent *event)
+{
+    m_bar->setColour(QColor::fromRgba(DividerBar::kHoverColour));
+    QSplitterHandle::enterEvent(event);
+}
+
+void DividerHandle::leaveEvent(QEvent *event)
+{
+    m_bar->setColour(QColor::fromRgba(DividerBar::kRestColour));
+    QSplitterHandle::leaveEvent(event);
+}
+
+void DividerHandle::resizeEvent(QResizeEvent *event)
+{
+    // The bar lies in the middle across the divider and keeps m_endMargin
+    // from both ends along it.
+    const QRect area = rect();
+    if (orientation() == Qt::Horizontal) {
+        const int x = (area.width() - kBarThickness) / 2;
+        m_bar->setGeometry(x, m_endMargin, kBarThickness, area.height() - 2 * m_endMargin);
+    } else {
+        const int y = (area.height() - kBarThickness) / 2;
+        m_bar->setGeometry(m_endMargin, y, area.width() - 2 * m_endMargin, kBarThickness);
+    }
+    QSplitterHandle::resizeEvent(event);
+}
+
+void DividerHandle::paintEvent(QPaintEvent *)
+{
+    // No grip: the bar is the divider's whole drawing.
+}
+
+DrawnSplitter::DrawnSplitter(Qt::Orientation orientation, QString dividerName, QString barName,
+                             int endMargin, QWidget *parent)
+    : QSplitter(orientation, parent), m_dividerName(std::move(dividerName)),
+      m_barName(std::move(barName)), m_endMargin(endMargin)
+{
+    setHandleWidth(kThickness);
+    setChildrenCollapsible(false);
+}
+
+void DrawnSplitter::addSide(QWidget *side, int stretch)
+{
+    if (orientation() == Qt::Horizontal)
+        side->setMinimumWidth(kMinimumSide);
+    else
+        side->setMinimumHeight(kMinimumSide);
+    addWidget(side);
+    setStretchFactor(indexOf(side), stretch);
+}
+
+QSplitterHandle *DrawnSplitter::createHandle()
+{
+    auto *handle = new DividerHandle(orientation(), this, m_endMargin);
+    // The first side's handle is never shown; only the one between the two
+    // sides is the divider.
+    if (count() > 0) {
+        handle->setObjectName(m_dividerName);
+        handle->bar()->setObjectName(m_barName);
+    }
+    return handle;
+}
+
+} // namespace tessary

@@ -1,0 +1,154 @@
+#include "app/OpenItemTab.h"
+
+#include "analysis/Catalogue.h"
+#include "app/DrawnSplitter.h"
+#include "app/MigrationArea.h"
+#include "app/SystemShell.h"
+#include "migration/PathParts.h"
+#include "report/AnalysisReport.h"
+#include "review/ExclusionPanel.h"
+#include "review/ReviewListView.h"
+#include "review/ReviewModel.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessary {
+
+namespace {
+
+QWidget *withMargins(QWidget *inner, const QMargins &margins, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(margins);
+    layout->addWidget(inner);
+    return box;
+}
+
+} // namespace
+
+OpenItemTab::OpenItemTab(Catalogue &catalogue, ReviewModel &model, SystemShell &shell,
+                         PreviewPictures pictures, QWidget *parent)
+    : QWidget(parent), m_catalogue(catalogue), m_model(model), m_shell(shell)
+{
+    setObjectName(QStringLiteral("OpenItem"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *rows = new DrawnSplitter(Qt::Vertical, QStringLiteral("Splitter3"),
+                                   QStringLiteral("Rectangle2"), 12, this);
+    column->addWidget(rows);
+
+    auto *layout6 = new DrawnSplitter(Qt::Horizontal, QStringLiteral("Splitter1"),
+                                      QStringLiteral("Rectangle4"), 5, rows);
+    layout6->setObjectName(QStringLiteral("Layout6"));
+    m_exclusions = new ExclusionPanel(layout6);
+    m_masterListBox = new ReviewListView;
+    m_masterListBox->setReviewModel(&m_model);
+    layout6->addSide(m_exclusions, 0);
+    layout6->addSide(withMargins(m_masterListBox, QMargins(5, 5, 5, 5), layout6), 1);
+    layout6->setSizes({241, 851});
+
+    auto *layout5 = new DrawnSplitter(Qt::Horizontal, QStringLiteral("Splitter2"),
+                                      QStringLiteral("Rectangle3"), 5, rows);
+    layout5->setObjectName(QStringLiteral("Layout5"));
+    layout5->setContentsMargins(12, 0, 12, 12);
+    m_preview = new PreviewPane(std::move(pictures), layout5);
+    m_migrationArea = new MigrationArea(layout5);
+    layout5->addSide(m_preview, 0);
+    layout5->addSide(m_migrationArea, 1);
+    layout5->setSizes({615, 450});
+
+    rows->addSide(layout6, 0);
+    rows->addSide(layout5, 1);
+    rows->setSizes({304, 300});
+
+    connect(m_exclusions, &ExclusionPanel::Button3Click, this, &OpenItemTab::Button3Click);
+    connect(m_exclusions, &ExclusionPanel::Button7Click, this, &OpenItemTab::Button7Click);
+    connect(m_exclusions, &ExclusionPanel::FolderlistClick, this, &OpenItemTab::FolderlistClick);
+    connect(m_masterListBox, &ReviewListView::MasterListBoxChange, this,
+            &OpenItemTab::MasterListBoxChange);
+    connect(m_masterListBox->OpenFileMenue(), &QAction::triggered, this,
+            &OpenItemTab::OpenFileMenueClick);
+    connect(m_masterListBox->OpenDirMenue(), &QAction::triggered, this,
+            &OpenItemTab::OpenDirMenueClick);
+    setMigrationAllowed(false);
+}
+
+QPushButton *OpenItemTab::MigrateButton() const
+{
+    return m_migrationArea->MigrateButton();
+}
+
+void OpenItemTab::showReportLists(const AnalysisReport &report)
+{
+    m_exclusions->setFolders(report.Folderlist);
+    m_migrationArea->setTypes(report.Typelist);
+}
+
+void OpenItemTab::setAnalysing(bool running)
+{
+    m_analysing = running;
+    m_exclusions->includeAllButton()->setEnabled(!running);
+    m_exclusions->excludeAllButton()->setEnabled(!running);
+    m_exclusions->Folderlist()->setEnabled(!running);
+    m_masterListBox->setEnabled(!running);
+    MigrateButton()->setEnabled(!running && m_migrationAllowed);
+}
+
+void OpenItemTab::setMigrationAllowed(bool allowed)
+{
+    m_migrationAllowed = allowed;
+    MigrateButton()->setEnabled(!m_analysing && allowed);
+}
+
+void OpenItemTab::releaseSelection()
+{
+    m_preview->stopPlayback();
+    m_masterListBox->clearSelection();
+}
+
+void OpenItemTab::Button3Click()
+{
+    m_model.setAllExcluded(false);
+}
+
+void OpenItemTab::Button7Click()
+{
+    m_model.setAllExcluded(true);
+}
+
+void OpenItemTab::FolderlistClick(const QString &folder)
+{
+    m_model.excludeFolder(folder, hostPathStyle());
+    m_exclusions->includeAllButton()->setFocus();
+}
+
+void OpenItemTab::MasterListBoxChange()
+{
+    const int n = m_masterListBox->selectedSourceRow();
+    if (n < 1 || n > m_catalogue.SourceCount())
+        return; // no row, so nothing to read
+    const TSource &row = m_catalogue.SourceList[n];
+    m_catalogue.SelectedItemPath = row.Filename;
+    m_masterListBox->OpenFileMenue()->setEnabled(!row.IsDirectory);
+    m_preview->Playmedia(m_catalogue.SelectedItemPath);
+}
+
+void OpenItemTab::OpenFileMenueClick()
+{
+    if (!m_catalogue.SelectedItemPath.isEmpty())
+        m_shell.openItem(m_catalogue.SelectedItemPath);
+}
+
+void OpenItemTab::OpenDirMenueClick()
+{
+    const QString &path = m_catalogue.SelectedItemPath;
+    if (!path.isEmpty())
+        m_shell.openItemFolder(path, folderPart(path, hostPathStyle()));
+}
+
+} // namespace tessary

@@ -1,0 +1,65 @@
+// The "Open and analyze" tab: the exclusion column and the review list over
+// the preview and the migration area, and the review's behaviour: marking
+// items, previewing the selected row and opening it through the shell.
+#pragma once
+
+#include "review/PreviewPane.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+
+namespace tessary {
+
+class Catalogue;
+class DrawnSplitter;
+class ExclusionPanel;
+class MigrationArea;
+class ReviewListView;
+class ReviewModel;
+class SystemShell;
+struct AnalysisReport;
+
+class OpenItemTab : public QWidget
+{
+    Q_OBJECT
+public:
+    // catalogue, model, shell: owned by the window; they outlive the tab.
+    OpenItemTab(Catalogue &catalogue, ReviewModel &model, SystemShell &shell,
+                PreviewPictures pictures, QWidget *parent = nullptr);
+
+    ReviewListView *MasterListBox() const { return m_masterListBox; }
+    PreviewPane *preview() const { return m_preview; }
+    QPushButton *MigrateButton() const;
+
+    // Shows the folder and type lists of a report.
+    void showReportLists(const AnalysisReport &report);
+    // While an analysis runs nothing here may read or change the catalogue.
+    void setAnalysing(bool running);
+    void setMigrationAllowed(bool allowed);
+    // Stops playback, hides the video area and clears the selection, in
+    // that order, so that no row is read for the empty selection.
+    void releaseSelection();
+
+public slots:
+    void Button3Click();
+    void Button7Click();
+    void FolderlistClick(const QString &folder);
+    void MasterListBoxChange();
+    void OpenFileMenueClick();
+    void OpenDirMenueClick();
+
+private:
+    Catalogue &m_catalogue;
+    ReviewModel &m_model;
+    SystemShell &m_shell;
+    ExclusionPanel *m_exclusions;
+    ReviewListView *m_masterListBox;
+    PreviewPane *m_preview;
+    MigrationArea *m_migrationArea;
+    bool m_migrationAllowed = false;
+    bool m_analysing = false;
+};
+
+} // namespace tessary

@@ -1,0 +1,68 @@
+#include "review/ExclusionPanel.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessary {
+
+namespace {
+
+QLabel *wrappedLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton *smallButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFixedSize(66, 25);
+    return button;
+}
+
+} // namespace
+
+ExclusionPanel::ExclusionPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Layout1"));
+    resize(241, height());
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 5, 5, 12);
+    column->setSpacing(4);
+
+    column->addWidget(wrappedLabel(QStringLiteral("Label2"),
+                                   QStringLiteral("Make your choices as to which files you want "
+                                                  "migrated and which ones should stay where they "
+                                                  "are"),
+                                   this));
+    m_button3 = smallButton(QStringLiteral("Button3"), QStringLiteral("Include all"), this);
+    m_button7 = smallButton(QStringLiteral("Button7"), QStringLiteral("Exclude all"), this);
+    column->addWidget(m_button3, 0, Qt::AlignRight);
+    column->addWidget(m_button7, 0, Qt::AlignRight);
+    column->addWidget(wrappedLabel(QStringLiteral("Label1"),
+                                   QStringLiteral("Click below to EXCLUDE entire folders from "
+                                                  "migration"),
+                                   this));
+    m_folderlist = new QListWidget(this);
+    m_folderlist->setObjectName(QStringLiteral("Folderlist"));
+    m_folderlist->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(m_folderlist, 1);
+
+    connect(m_button3, &QPushButton::clicked, this, &ExclusionPanel::Button3Click);
+    connect(m_button7, &QPushButton::clicked, this, &ExclusionPanel::Button7Click);
+    connect(m_folderlist, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { emit FolderlistClick(item->text()); });
+}
+
+void ExclusionPanel::setFolders(const QStringList &folders)
+{
+    m_folderlist->clear();
+    m_folderlist->addItems(folders);
+}
+
+} // namespace tessary

@@ -1,0 +1,36 @@
+// The left column "Layout1" beside the review list: the buttons that mark or
+// unmark every item and the folder list whose entries exclude a whole folder.
+#pragma once
+
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+
+namespace tessary {
+
+class ExclusionPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ExclusionPanel(QWidget *parent = nullptr);
+
+    QPushButton *includeAllButton() const { return m_button3; }
+    QPushButton *excludeAllButton() const { return m_button7; }
+    QListWidget *Folderlist() const { return m_folderlist; }
+
+    void setFolders(const QStringList &folders);
+
+signals:
+    void Button3Click();
+    void Button7Click();
+    // A click on a folder entry; folder is that entry's text.
+    void FolderlistClick(const QString &folder);
+
+private:
+    QPushButton *m_button3;
+    QPushButton *m_button7;
+    QListWidget *m_folderlist;
+};
+
+} // namespace tessary

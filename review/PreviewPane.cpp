@@ -1,0 +1,131 @@
+#include "review/PreviewPane.h"
+
+#include "analysis/TextBridge.h"
+#include "migration/PathConversions.h"
+#include "platform/FileSystem.h"
+#include "review/PreviewKind.h"
+#include "review/ScaledPicture.h"
+
+#include <QApplication>
+#include <QAudioOutput>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
+
+namespace tessary {
+
+namespace {
+
+// Shows the busy cursor while a large picture is decoded.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+QPixmap loadPicture(const QString &path)
+{
+    BusyCursor busy;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
+PreviewPane::PreviewPane(PreviewPictures pictures, QWidget *parent)
+    : QWidget(parent), m_pictures(std::move(pictures))
+{
+    setObjectName(QStringLiteral("Layout4"));
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    // The background, then the picture and the video area in the same
+    // place; the video area lies on top.
+    auto *background = new QWidget(this);
+    background->setObjectName(QStringLiteral("Rectangle1"));
+    background->setAutoFillBackground(true);
+    QPalette shade = background->palette();
+    shade.setColor(QPalette::Window, QColor::fromRgba(0xFF3A393A));
+    background->setPalette(shade);
+    grid->addWidget(background, 0, 0);
+
+    auto *stage = new QWidget(this);
+    auto *stageGrid = new QGridLayout(stage);
+    stageGrid->setContentsMargins(0, 5, 0, 5);
+    m_displayFileImage = new ScaledPicture(stage);
+    m_displayFileImage->setObjectName(QStringLiteral("DisplayFileImage"));
+    stageGrid->addWidget(m_displayFileImage, 0, 0);
+    m_mediaPlayerControl1 = new QVideoWidget(stage);
+    m_mediaPlayerControl1->setObjectName(QStringLiteral("MediaPlayerControl1"));
+    m_mediaPlayerControl1->hide();
+    stageGrid->addWidget(m_mediaPlayerControl1, 0, 0);
+    grid->addWidget(stage, 0, 0);
+
+    // Qt Multimedia opens every type through its own back-end, so the media
+    // types need no registration before the player is used.
+    m_mediaPlayer1 = new QMediaPlayer(this);
+    m_mediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    m_audioOutput = new QAudioOutput(this);
+    m_mediaPlayer1->setAudioOutput(m_audioOutput);
+    m_mediaPlayer1->setVideoOutput(m_mediaPlayerControl1);
+    connect(m_mediaPlayer1, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError && !m_playing.isEmpty())
+            showPlaybackFailure();
+    });
+}
+
+void PreviewPane::stopPlayback()
+{
+    m_playing.clear();
+    m_mediaPlayer1->stop();
+    m_mediaPlayerControl1->hide();
+}
+
+void PreviewPane::clear()
+{
+    stopPlayback();
+    m_displayFileImage->clear();
+}
+
+void PreviewPane::Playmedia(const QString &DaFilename)
+{
+    clear();
+    const bool isFolder = IsDirectoryPath(DaFilename);
+    m_displayFileImage->setPicture(isFolder ? m_pictures.StatusDir : m_pictures.AUDIO);
+
+    switch (previewKindOf(DaFilename, hostPathStyle())) {
+    case PreviewKind::StillImage: {
+        const QPixmap picture = loadPicture(DaFilename);
+        m_displayFileImage->setPicture(picture.isNull() ? m_pictures.Nada : picture);
+        break;
+    }
+    case PreviewKind::Playable:
+        if (!platform::fileExists(toU16(DaFilename))) {
+            m_displayFileImage->setPicture(m_pictures.Nada);
+            break;
+        }
+        m_playing = DaFilename;
+        m_mediaPlayer1->setSource(QUrl::fromLocalFile(DaFilename));
+        m_mediaPlayer1->play();
+        m_mediaPlayerControl1->show();
+        break;
+    case PreviewKind::Other:
+        break; // the folder or audio picture stays
+    }
+}
+
+void PreviewPane::showPlaybackFailure()
+{
+    const QString failed = m_playing;
+    stopPlayback();
+    m_displayFileImage->setPicture(platform::fileExists(toU16(failed)) ? m_pictures.Cannotplay
+                                                                       : m_pictures.Nada);
+}
+
+} // namespace tessary

@@ -1,0 +1,56 @@
+// The preview area "Layout4": a folder shows the folder picture, a still
+// image is shown scaled, a sound or video file plays in the video area that
+// lies over the picture, anything else shows the audio picture.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
+
+namespace tessary {
+
+class ScaledPicture;
+
+// The pictures the preview puts up in place of the item itself.
+struct PreviewPictures
+{
+    QPixmap StatusDir;  // a folder
+    QPixmap AUDIO;      // a file that is not shown as a picture
+    QPixmap Nada;       // a file that cannot be shown (missing, unreadable): empty
+    QPixmap Cannotplay; // an existing file the player cannot play: empty
+};
+
+class PreviewPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PreviewPane(PreviewPictures pictures, QWidget *parent = nullptr);
+
+    const PreviewPictures &pictures() const { return m_pictures; }
+    ScaledPicture *DisplayFileImage() const { return m_displayFileImage; }
+    QVideoWidget *MediaPlayerControl1() const { return m_mediaPlayerControl1; }
+    QMediaPlayer *MediaPlayer1() const { return m_mediaPlayer1; }
+
+    // Previews the file or folder at DaFilename. Failures leave an empty
+    // preview and show no message.
+    void Playmedia(const QString &DaFilename);
+    // Stops playback and hides the video area; the picture stays.
+    void stopPlayback();
+    // Stops playback and empties the picture.
+    void clear();
+
+private:
+    void showPlaybackFailure();
+
+    PreviewPictures m_pictures;
+    ScaledPicture *m_displayFileImage;
+    QVideoWidget *m_mediaPlayerControl1;
+    QMediaPlayer *m_mediaPlayer1;
+    QAudioOutput *m_audioOutput;
+    QString m_playing; // the file handed to the player last
+};
+
+} // namespace tessary
