@@ -1,0 +1,105 @@
+#include "fuzz/AnalysisPathCheck.h"
+
+#include "analysis/CollectionAnalysis.h"
+#include "analysis/HeldText.h"
+#include "analysis/StatusLine.h"
+#include "report/AnalysisReport.h"
+
+#include <QSet>
+
+namespace tessary::fuzz {
+
+namespace {
+
+const QSet<QString> kFileBearingIds = {
+    QStringLiteral("image_source"),
+    QStringLiteral("ffmpeg_source"),
+    QStringLiteral("vlc_source"),
+    QStringLiteral("slideshow"),
+    QStringLiteral("obs_stinger_transition"),
+};
+
+QByteArray withoutLineBreaksAndNuls(QByteArray bytes)
+{
+    bytes.replace('\0', QByteArray());
+    bytes.replace('\r', QByteArray());
+    bytes.replace('\n', QByteArray());
+    return bytes;
+}
+
+void checkRows(const Catalogue &catalogue, QStringList &broken)
+{
+    int missing = 0;
+    for (int n = 1; n <= catalogue.SourceCount(); ++n) {
+        const TSource &row = catalogue.SourceList[n];
+        const QString where = QStringLiteral("row %1: ").arg(n);
+        if (row.OBSPath.isEmpty())
+            broken << where + QStringLiteral("a row without a path");
+        if (!kFileBearingIds.contains(row.SourceType))
+            broken << where + QStringLiteral("a row of type ") + row.SourceType;
+        if (row.ExludeFromMigration)
+            broken << where + QStringLiteral("excluded by the analysis");
+        if (!row.Valid) {
+            ++missing;
+            if (row.Icon != ItemIcon::Status404)
+                broken << where + QStringLiteral("missing without the missing-item picture");
+        }
+    }
+    if (missing != catalogue.ErrorCount())
+        broken << QStringLiteral("ErrorCount %1 for %2 missing rows")
+                      .arg(catalogue.ErrorCount())
+                      .arg(missing);
+}
+
+void checkStatusLine(const AnalysisOutcome &outcome, QStringList &broken)
+{
+    const StatusLine status = statusLineFor(outcome);
+    if (status.text.isEmpty())
+        broken << QStringLiteral("an empty status line");
+    const bool bad = !outcome.ok() || outcome.catalogue.ErrorCount() > 0;
+    if ((status.tone == StatusLine::Tone::Red) != bad)
+        broken << QStringLiteral("status line colour does not match the outcome: ") + status.text;
+}
+
+void checkSaveAndReload(const QByteArray &fileBytes, const HeldText &held, QStringList &broken)
+{
+    const QByteArray saved = held.toFileBytes();
+    if (!(HeldText::fromFileBytes(saved) == held))
+        broken << QStringLiteral("the text read back from its own bytes differs");
+    // Without a mark every byte is one character: saving gives back each byte
+    // the file held, only the line breaks normalised.
+    if (held.encoding() == TextEncoding::Ansi &&
+        withoutLineBreaksAndNuls(saved) != withoutLineBreaksAndNuls(fileBytes))
+        broken << QStringLiteral("saving changed bytes other than line breaks");
+}
+
+} // namespace
+
+QStringList checkAnalysisPath(const QByteArray &fileBytes)
+{
+    QStringList broken;
+    const HeldText held = HeldText::fromFileBytes(fileBytes);
+    const AnalysisOutcome outcome = analyseCollection(held, hostPathStyle());
+    checkStatusLine(outcome, broken);
+    if (!outcome.ok()) {
+        if (!outcome.failure.startsWith(QStringLiteral("Not an OBS scene collection: ")))
+            broken << QStringLiteral("an unclear failure: ") + outcome.failure;
+        if (!(outcome.catalogue == Catalogue()))
+            broken << QStringLiteral("a failed analysis left rows or scenes behind");
+        return broken;
+    }
+
+    checkRows(outcome.catalogue, broken);
+    const AnalysisReport report = MakeReport(outcome.catalogue, QStringLiteral("/fuzz/input.json"),
+                                             held.encoding(), hostPathStyle());
+    if (report.lines.isEmpty())
+        broken << QStringLiteral("an empty report");
+    QStringList folders = report.Folderlist;
+    QStringList types = report.Typelist;
+    if (folders.removeDuplicates() > 0 || types.removeDuplicates() > 0)
+        broken << QStringLiteral("a folder or type listed twice");
+    checkSaveAndReload(fileBytes, held, broken);
+    return broken;
+}
+
+} // namespace tessary::fuzz
