@@ -6,6 +6,7 @@
 #include "app/CollectionOpenJob.h"
 #include "app/DarkLook.h"
 #include "app/HeaderStrip.h"
+#include "app/ItemPictures.h"
 #include "app/OpenItemTab.h"
 #include "migration/PathParts.h"
 #include "platform/Environment.h"
@@ -22,45 +23,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#if __has_include("app/ItemPictures.h")
-#include "app/ItemPictures.h"
-#define TESSARY_HAS_ITEM_PICTURES 1
-#endif
-
-#include <map>
-
 namespace tessary {
 
 namespace {
 
 constexpr int kRowPictureSize = 40;
 
-QPixmap pictureOf(ItemIcon icon, int size)
-{
-#ifdef TESSARY_HAS_ITEM_PICTURES
-    return itemPicture(icon, size);
-#else
-    Q_UNUSED(icon);
-    Q_UNUSED(size);
-    return {};
-#endif
-}
-
-// Each badge is drawn once and then shared by every row that shows it.
-ReviewModel::PictureProvider cachedRowPictures()
-{
-    return [cache = std::map<ItemIcon, QPixmap>()](ItemIcon icon) mutable -> QVariant {
-        auto found = cache.find(icon);
-        if (found == cache.end())
-            found = cache.emplace(icon, pictureOf(icon, kRowPictureSize)).first;
-        return found->second;
-    };
-}
-
 PreviewPictures previewPictures()
 {
     PreviewPictures pictures;
-    pictures.StatusDir = pictureOf(ItemIcon::StatusDir, 256);
+    pictures.StatusDir = itemPicture(ItemIcon::StatusDir, 256);
     pictures.AUDIO = QPixmap(QStringLiteral(":/window/audio.svg"));
     return pictures; // Nada and Cannotplay stay empty by design
 }
@@ -80,7 +52,8 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     applyDarkLook(*this);
 
     m_reviewModel = new ReviewModel(m_catalogue, this);
-    m_reviewModel->setPictureProvider(cachedRowPictures());
+    m_reviewModel->setPictureProvider(
+        [](ItemIcon icon) { return QVariant(itemPicture(icon, kRowPictureSize)); });
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);

@@ -55,20 +55,26 @@ PreviewPane::PreviewPane(PreviewPictures pictures, QWidget *parent)
     background->setPalette(shade);
     grid->addWidget(background, 0, 0);
 
-    auto *stage = new QWidget(this);
-    auto *stageGrid = new QGridLayout(stage);
-    stageGrid->setContentsMargins(0, 5, 0, 5);
-    m_displayFileImage = new ScaledPicture(stage);
+    m_stage = new QWidget(this);
+    m_stageGrid = new QGridLayout(m_stage);
+    m_stageGrid->setContentsMargins(0, 5, 0, 5);
+    m_displayFileImage = new ScaledPicture(m_stage);
     m_displayFileImage->setObjectName(QStringLiteral("DisplayFileImage"));
-    stageGrid->addWidget(m_displayFileImage, 0, 0);
-    m_mediaPlayerControl1 = new QVideoWidget(stage);
+    m_stageGrid->addWidget(m_displayFileImage, 0, 0);
+    grid->addWidget(m_stage, 0, 0);
+}
+
+void PreviewPane::ensurePlayer()
+{
+    if (m_mediaPlayer1)
+        return;
+    // Made at the first playback: the media back-end takes long to start and
+    // would otherwise delay the window's first appearance. Qt Multimedia
+    // opens every type through its own back-ends, so nothing is registered.
+    m_mediaPlayerControl1 = new QVideoWidget(m_stage);
     m_mediaPlayerControl1->setObjectName(QStringLiteral("MediaPlayerControl1"));
     m_mediaPlayerControl1->hide();
-    stageGrid->addWidget(m_mediaPlayerControl1, 0, 0);
-    grid->addWidget(stage, 0, 0);
-
-    // Qt Multimedia opens every type through its own back-end, so the media
-    // types need no registration before the player is used.
+    m_stageGrid->addWidget(m_mediaPlayerControl1, 0, 0);
     m_mediaPlayer1 = new QMediaPlayer(this);
     m_mediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     m_audioOutput = new QAudioOutput(this);
@@ -83,6 +89,8 @@ PreviewPane::PreviewPane(PreviewPictures pictures, QWidget *parent)
 void PreviewPane::stopPlayback()
 {
     m_playing.clear();
+    if (!m_mediaPlayer1)
+        return;
     m_mediaPlayer1->stop();
     m_mediaPlayerControl1->hide();
 }
@@ -110,6 +118,7 @@ void PreviewPane::Playmedia(const QString &DaFilename)
             m_displayFileImage->setPicture(m_pictures.Nada);
             break;
         }
+        ensurePlayer();
         m_playing = DaFilename;
         m_mediaPlayer1->setSource(QUrl::fromLocalFile(DaFilename));
         m_mediaPlayer1->play();

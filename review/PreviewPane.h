@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAudioOutput;
+class QGridLayout;
 class QMediaPlayer;
 class QVideoWidget;
 
@@ -31,6 +32,7 @@ public:
 
     const PreviewPictures &pictures() const { return m_pictures; }
     ScaledPicture *DisplayFileImage() const { return m_displayFileImage; }
+    // The video area and the player exist from the first playback on.
     QVideoWidget *MediaPlayerControl1() const { return m_mediaPlayerControl1; }
     QMediaPlayer *MediaPlayer1() const { return m_mediaPlayer1; }
 
@@ -43,13 +45,16 @@ public:
     void clear();
 
 private:
+    void ensurePlayer();
     void showPlaybackFailure();
 
     PreviewPictures m_pictures;
+    QWidget *m_stage;
+    QGridLayout *m_stageGrid;
     ScaledPicture *m_displayFileImage;
-    QVideoWidget *m_mediaPlayerControl1;
-    QMediaPlayer *m_mediaPlayer1;
-    QAudioOutput *m_audioOutput;
+    QVideoWidget *m_mediaPlayerControl1 = nullptr;
+    QMediaPlayer *m_mediaPlayer1 = nullptr;
+    QAudioOutput *m_audioOutput = nullptr;
     QString m_playing; // the file handed to the player last
 };
 
