@@ -1,0 +1,57 @@
+// The content of the "Log" tab: the strip LogLayout2 with Rectangle5 behind
+// "Close" (Button4) and "Copy log to clipboard" (Button5), a progress bar for
+// a running attempt, and the log pane Logmemo.
+#pragma once
+
+#include "migration/MigrationCommand.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QFrame;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tessary {
+
+class LogTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LogTab(QWidget *parent = nullptr);
+
+    static QColor colourOf(StripColour colour);
+    QColor rectangle5Colour() const { return m_rectangle5Colour; }
+    QString logText() const;
+
+public slots:
+    // LogmeMig's lines: appended at the end, the caret moved after them.
+    void appendLines(const QStringList &lines);
+    void clearLog();
+    void setStripColour(tessary::StripColour colour);
+    // While an attempt runs, "Close" is held back and the progress shows.
+    void setAttemptRunning(bool running);
+    void setProgress(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
+
+    // "Copy log to clipboard": the whole log as plain text; nothing happens
+    // when the platform has no clipboard.
+    void Button5Click();
+    // A click on the "Log" tab item: the window stops the preview.
+    void LoggingClick();
+
+signals:
+    // "Close" was pressed: the window runs its Button4Click.
+    void Button4Clicked();
+    void stopPreviewRequested();
+
+private:
+    QFrame *m_rectangle5 = nullptr;
+    QPushButton *m_button4 = nullptr;
+    QPushButton *m_button5 = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPlainTextEdit *m_logmemo = nullptr;
+    QColor m_rectangle5Colour;
+};
+
+} // namespace tessary

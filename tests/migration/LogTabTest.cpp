@@ -1,0 +1,102 @@
+#include "migration/LogTab.h"
+
+#include "MigrationFixture.h"
+#include "migration/MigrationController.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+TEST(LogTab, StripColoursLogLinesAndClipboard)
+{
+    LogTab tab;
+    EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFF585858u);
+    tab.setStripColour(StripColour::Green);
+    EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFF008000u);
+    tab.setStripColour(StripColour::Red);
+    EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFFFF0000u);
+
+    tab.appendLines({"one", ""});
+    tab.appendLines({" "});
+    EXPECT_EQ(tab.logText(), "one\n\n ");
+    auto *memo = tab.findChild<QPlainTextEdit *>("Logmemo");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->textCursor().atEnd());
+
+    tab.Button5Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "one\n\n ");
+
+    auto *close = tab.findChild<QPushButton *>("Button4");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    EXPECT_EQ(tab.findChild<QPushButton *>("Button5")->text(), "Copy log to clipboard");
+    QSignalSpy closed(&tab, &LogTab::Button4Clicked);
+    close->click();
+    EXPECT_EQ(closed.count(), 1);
+    tab.setAttemptRunning(true);
+    EXPECT_FALSE(close->isEnabled());
+}
+
+class MigrationControllerTest : public MigrationFixture
+{
+protected:
+    void waitForAttempt(const MigrationController &controller)
+    {
+        while (controller.isRunning())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+TEST_F(MigrationControllerTest, AttemptRunsInTheBackgroundAndCloseRestoresTheText)
+{
+    load(QStringLiteral(R"({"name": "Show", "sources": [
+        {"id": "image_source", "name": "A", "settings": {"file": "M/a.png"}}],
+        "transitions": []})"));
+    mediaFile("a.png", QByteArray(3 * 1024 * 1024, 'a'));
+    addRow("A", "a.png");
+
+    LogTab tab;
+    MigrationController controller(&tab, questions, nullptr, &clock);
+    QSignalSpy finished(&controller, &MigrationController::attemptFinished);
+    QSignalSpy progress(&controller, &MigrationController::progressChanged);
+    ASSERT_TRUE(controller.MigrateButtonClick(inputs()));
+    EXPECT_FALSE(controller.Button4Click().has_value()); // held back while it runs
+    waitForAttempt(controller);
+
+    ASSERT_EQ(finished.count(), 1);
+    const auto outcome = finished.first().first().value<MigrationOutcome>();
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_FALSE(outcome.JSONfile == JSONfile);
+    EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFF008000u);
+    EXPECT_TRUE(tab.logText().startsWith("7.3.2024 09"));
+    EXPECT_TRUE(tab.logText().endsWith(".042   Migration completed"));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(2).toLongLong(), 3 * 1024 * 1024);
+
+    EXPECT_EQ(controller.Button4Click(), JSONfile);
+    EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFF585858u);
+    EXPECT_FALSE(controller.session().inMigrationState());
+}
+
+TEST_F(MigrationControllerTest, ARefusedAttemptEndsAtOnceAndCloseBeforeAnyAttemptKeepsTheText)
+{
+    load(QStringLiteral(R"({"name": "Show", "sources": [], "transitions": []})"));
+    LogTab tab;
+    MigrationController controller(&tab, questions, nullptr, &clock);
+    EXPECT_FALSE(controller.Button4Click().has_value());
+
+    questions.folder.clear();
+    ASSERT_TRUE(controller.MigrateButtonClick(inputs()));
+    EXPECT_FALSE(controller.isRunning());
+    EXPECT_TRUE(tab.logText().endsWith("No target directory selected - migration cancelled"));
+    EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFF585858u);
+}
+
+} // namespace
