@@ -1,0 +1,231 @@
+// The migration's copies beside the system's cp on the same data in the same
+// run, and the path rewriting of a large collection.
+#include "analysis/Catalogue.h"
+#include "analysis/HeldText.h"
+#include "migration/FileCopying.h"
+#include "migration/JsonStringRewriter.h"
+#include "migration/MigrationCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+using namespace tessary;
+
+namespace {
+
+class NullLog : public MigrationLog
+{
+public:
+    void LogmeMig(const QString &) override {}
+};
+
+class NullClock : public MigrationClock
+{
+public:
+    platform::LocalDateTime now() const override { return {2024, 3, 7, 9, 5, 3, 0}; }
+};
+
+void writeFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        std::abort();
+    QByteArray block(1 << 20, '\0');
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char(i * 131 + 7);
+    for (qint64 left = size; left > 0; left -= block.size())
+        file.write(block.constData(), std::min<qint64>(left, block.size()));
+}
+
+void runShell(const QString &command)
+{
+    if (std::system(command.toLocal8Bit().constData()) != 0)
+        std::abort();
+}
+
+QString quoted(const QString &path)
+{
+    return u'\'' + path + u'\'';
+}
+
+// One temporary folder for the whole run: the data is made once.
+QTemporaryDir &workFolder()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tessary-bench-XXXXXX"));
+    return dir;
+}
+
+constexpr qint64 kBigFile = qint64(1) << 30;
+constexpr int kSmallFiles = 2000;
+constexpr qint64 kSmallSize = 100 * 1024;
+
+QString bigFile()
+{
+    const QString path = workFolder().filePath(QStringLiteral("big.bin"));
+    if (!QFile::exists(path))
+        writeFile(path, kBigFile);
+    return path;
+}
+
+QString smallFilesRoot()
+{
+    const QString root = workFolder().filePath(QStringLiteral("small"));
+    if (!QDir(root).exists()) {
+        QDir().mkpath(root + QStringLiteral("/slides"));
+        QDir().mkpath(root + QStringLiteral("/single"));
+        for (int i = 0; i < kSmallFiles; ++i) {
+            writeFile(root + QStringLiteral("/slides/s%1.png").arg(i), kSmallSize);
+            writeFile(root + QStringLiteral("/single/f%1.png").arg(i), kSmallSize);
+        }
+    }
+    return root;
+}
+
+void freshTarget(const QString &target)
+{
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+}
+
+void BM_CopyBigFile_Tessary(benchmark::State &state)
+{
+    const QString source = bigFile();
+    const QString target = workFolder().filePath(QStringLiteral("big-copy.bin"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        if (!CopySingleFile(source, target))
+            state.SkipWithError("copy failed");
+    }
+    state.SetBytesProcessed(state.iterations() * kBigFile);
+}
+
+void BM_CopyBigFile_cp(benchmark::State &state)
+{
+    const QString source = bigFile();
+    const QString target = workFolder().filePath(QStringLiteral("big-copy.bin"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        runShell(QStringLiteral("cp ") + quoted(source) + u' ' + quoted(target));
+    }
+    state.SetBytesProcessed(state.iterations() * kBigFile);
+}
+
+// A folder row of 2000 files and 2000 single-file rows, through the whole
+// command (copies, log, rewriting, save).
+void BM_CopyManyFiles_Tessary(benchmark::State &state)
+{
+    const QString root = smallFilesRoot();
+    const QString target = workFolder().filePath(QStringLiteral("many-out"));
+    const QString scenes = workFolder().filePath(QStringLiteral("scenes"));
+    QDir().mkpath(scenes);
+
+    MigrationInputs in;
+    in.catalogue.CollectionName = QStringLiteral("Show");
+    QString json = QStringLiteral("{\"name\": \"Show\", \"sources\": [");
+    const auto addRow = [&](const QString &path, const QString &part) {
+        TSource &row = in.catalogue.SourceList.add();
+        row.Filename = row.OBSPath = path;
+        row.OBSFilePart = part;
+        row.Valid = true;
+        json += QStringLiteral("{\"settings\": {\"file\": \"%1\"}},").arg(path);
+    };
+    addRow(root + QStringLiteral("/slides"), QStringLiteral("slides"));
+    for (int i = 0; i < kSmallFiles; ++i)
+        addRow(root + QStringLiteral("/single/f%1.png").arg(i), QStringLiteral("f%1.png").arg(i));
+    json.chop(1);
+    json += QStringLiteral("], \"transitions\": []}");
+    in.JSONfile = HeldText(json, TextEncoding::Ansi);
+    in.loadedFilePath = workFolder().filePath(QStringLiteral("show.json"));
+    in.sceneCollectionFolder = scenes;
+    in.style = PathStyle::Posix;
+
+    NullLog log;
+    NullClock clock;
+    MigrationCommand command(in, log, clock);
+    MigrationPlan plan;
+    plan.targetFolder = plan.targetFolderJsonForm = target + u'/';
+    plan.migrationSuffix = QStringLiteral(" (migrated)");
+    plan.newBaseName = QStringLiteral("show (migrated)");
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshTarget(target);
+        state.ResumeTiming();
+        if (!command.execute(plan).saved)
+            state.SkipWithError("migration failed");
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * kSmallFiles * kSmallSize);
+    state.SetItemsProcessed(state.iterations() * 2 * kSmallFiles);
+}
+
+void BM_CopyManyFiles_cp(benchmark::State &state)
+{
+    const QString root = smallFilesRoot();
+    const QString target = workFolder().filePath(QStringLiteral("many-out"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshTarget(target);
+        state.ResumeTiming();
+        runShell(QStringLiteral("cp -r ") + quoted(root + QStringLiteral("/slides")) + u' ' +
+                 quoted(target) + QStringLiteral(" && cp ") + quoted(root) +
+                 QStringLiteral("/single/* ") + quoted(target));
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * kSmallFiles * kSmallSize);
+    state.SetItemsProcessed(state.iterations() * 2 * kSmallFiles);
+}
+
+// 5000 rows in a collection of about 5 MB: one tokenising pass, 5000
+// replacements, the text written back.
+void BM_Rewrite5000RowsOf5MB(benchmark::State &state)
+{
+    QString text = QStringLiteral("{\r\n    \"name\": \"Show\",\r\n    \"sources\": [\r\n");
+    QStringList paths;
+    const QString filler =
+        QStringLiteral("Lower third for the evening show, text field. ").repeated(9);
+    for (int i = 0; i < 5000; ++i) {
+        const QString path = QStringLiteral("C:/Users/streamer/Videos/Media %1/clip_%1.mp4").arg(i);
+        paths << path;
+        text += QStringLiteral(
+                    "        {\r\n            \"id\": \"ffmpeg_source\",\r\n            \"name\": "
+                    "\"Clip %1\",\r\n            \"settings\": {\r\n                "
+                    "\"local_file\": \"%2\",\r\n                \"looping\": true,\r\n"
+                    "                \"volume\": 0.75,\r\n                \"filters\": "
+                    "[\"color\", \"crop\", \"sharpen\", \"scroll\"],\r\n                "
+                    "\"hotkeys\": {\"libobs.mute\": [], \"libobs.unmute\": [], "
+                    "\"libobs.push-to-talk\": [], \"libobs.push-to-mute\": []},\r\n"
+                    "                \"deinterlace_mode\": 0, \"monitoring_type\": 0, "
+                    "\"mixers\": 255, \"sync\": 0, \"flags\": 0, \"balance\": 0.5,\r\n"
+                    "                \"description\": \"%3\"\r\n"
+                    "            }\r\n        },\r\n")
+                    .arg(i)
+                    .arg(path)
+                    .arg(filler);
+    }
+    text += QStringLiteral("        {}\r\n    ],\r\n    \"transitions\": []\r\n}");
+    state.counters["bytes"] = double(text.size());
+    for (auto _ : state) {
+        JsonStringRewriter rewriter(text);
+        for (int i = 0; i < paths.size(); ++i) {
+            if (rewriter.contains(paths[i]))
+                rewriter.replace(paths[i], QStringLiteral("D:/Out/clip_%1.mp4").arg(i));
+        }
+        rewriter.replace(QStringLiteral("Show"), QStringLiteral("Show (migrated)"));
+        benchmark::DoNotOptimize(rewriter.text());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CopyBigFile_Tessary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyBigFile_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyManyFiles_Tessary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyManyFiles_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Rewrite5000RowsOf5MB)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
