@@ -48,8 +48,9 @@ QString imageSource(const QString &file)
 }
 
 // What the window would report for the same file, as the program prints it.
-QByteArray expectedReport(const QString &path)
+QByteArray expectedReport(const QString &file)
 {
+    const QString path = QDir::toNativeSeparators(file);
     const OpenedCollection opened = openCollection(path);
     const AnalysisReport report =
         MakeReport(opened.analysis.catalogue, path, opened.JSONfile.encoding(), hostPathStyle());
