@@ -1,7 +1,7 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 toolchain
 # (g++-mingw-w64-x86-64-posix: the variant with std::thread). Programs are
 # linked statically, so Wine runs them without the toolchain's DLLs, and
-# CTest runs them through Wine.
+# CTest runs them through Wine when it is installed.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -18,5 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-find_program(TESSARY_WINE NAMES wine wine64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSARY_WINE})
+find_program(TESSARY_WINE NAMES wine wine64)
+if(TESSARY_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSARY_WINE})
+endif()

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 libgtest-dev
+scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 libgtest-dev googletest
 
 out="$root/build-windows"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
