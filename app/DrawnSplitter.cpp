@@ -84,18 +84,18 @@ void DrawnSplitter::addSide(QWidget *side, int stretch)
         side->setMinimumHeight(kMinimumSide);
     addWidget(side);
     setStretchFactor(indexOf(side), stretch);
+    // The first side's handle is never shown; the one before the second side
+    // is the divider.
+    if (count() == 2) {
+        auto *divider = static_cast<DividerHandle *>(handle(1));
+        divider->setObjectName(m_dividerName);
+        divider->bar()->setObjectName(m_barName);
+    }
 }
 
 QSplitterHandle *DrawnSplitter::createHandle()
 {
-    auto *handle = new DividerHandle(orientation(), this, m_endMargin);
-    // The first side's handle is never shown; only the one between the two
-    // sides is the divider.
-    if (count() > 0) {
-        handle->setObjectName(m_dividerName);
-        handle->bar()->setObjectName(m_barName);
-    }
-    return handle;
+    return new DividerHandle(orientation(), this, m_endMargin);
 }
 
 } // namespace tessary

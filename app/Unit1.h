@@ -95,7 +95,7 @@ private:
     ReportTab *m_reportTab = nullptr;
     QWidget *m_reporting = nullptr;
     QWidget *m_logging = nullptr;
-    QTimer m_errortimer;
+    QTimer m_errortimer{this}; // a child, so that it can be found by name
 };
 
 } // namespace tessary

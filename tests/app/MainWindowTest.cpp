@@ -1,0 +1,150 @@
+#include "app/AppInfo.h"
+#include "app/DrawnSplitter.h"
+#include "app/WindowHarness.h"
+#include "report/AnalysisReport.h"
+#include "report/ReportTab.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    WindowHarness window;
+
+    QLabel *statusLine() const { return window.child<QLabel>("AnalysisLabel"); }
+    QTimer *errortimer() const { return window.child<QTimer>("Errortimer"); }
+    QColor statusColour() const
+    {
+        statusLine()->ensurePolished();
+        return statusLine()->palette().color(QPalette::WindowText);
+    }
+
+    QString collectionWithMissing(int missing)
+    {
+        std::vector<FixtureSource> sources{
+            {"Logo", writePicture(window.files, "media/logo.png", {8, 8})}};
+        for (int i = 0; i < missing; ++i)
+            sources.push_back({QStringLiteral("Gone %1").arg(i),
+                               window.files.filePath(QStringLiteral("media/gone%1.png").arg(i))});
+        return writeCollection(window.files, QStringLiteral("Show %1.json").arg(missing),
+                               QStringLiteral("Show"), sources);
+    }
+};
+
+TEST_F(MainWindowTest, StartsWithTitleEmptyStatusLineAndHiddenTabs)
+{
+    EXPECT_EQ(window.form->windowTitle(), QStringLiteral("Tessary V 2.1"));
+    EXPECT_TRUE(statusLine()->text().isEmpty());
+    EXPECT_TRUE(window.child<QTabWidget>("MainTabControl")->isHidden());
+    EXPECT_FALSE(errortimer()->isActive());
+    EXPECT_EQ(window.form->MainTabControl()->currentWidget()->objectName(),
+              QStringLiteral("OpenItem"));
+}
+
+TEST_F(MainWindowTest, StatusLineBlinksWhileItemsAreMissingAndStaysAfterACleanAnalysis)
+{
+    window.open(collectionWithMissing(2));
+    EXPECT_FALSE(window.child<QTabWidget>("MainTabControl")->isHidden());
+    EXPECT_EQ(window.form->windowTitle(), QStringLiteral("Tessary V 2.1 - Show 2"));
+    EXPECT_EQ(statusLine()->text(), QStringLiteral("2 errors found"));
+    EXPECT_EQ(statusColour(), QColor(Qt::red));
+    ASSERT_TRUE(errortimer()->isActive());
+    EXPECT_EQ(errortimer()->interval(), 500);
+    // Each tick turns the line's visibility over.
+    window.form->ErrortimerTimer();
+    EXPECT_TRUE(statusLine()->isHidden());
+    window.form->ErrortimerTimer();
+    EXPECT_FALSE(statusLine()->isHidden());
+    window.form->ErrortimerTimer(); // left hidden when the next analysis starts
+
+    window.open(collectionWithMissing(0));
+    EXPECT_EQ(statusLine()->text(), QStringLiteral("All media files verified"));
+    EXPECT_FALSE(errortimer()->isActive());
+    EXPECT_FALSE(statusLine()->isHidden());
+    EXPECT_NE(statusColour(), QColor(Qt::red));
+}
+
+TEST_F(MainWindowTest, DividerBarTurnsLightBlueOnlyWhileTheMouseIsOverIt)
+{
+    const QColor grey = QColor::fromRgba(0xFF616161);
+    const QColor blue = QColor::fromRgba(0xFF00E2F3);
+    const std::pair<const char *, const char *> dividers[] = {
+        {"Splitter1", "Rectangle4"}, {"Splitter2", "Rectangle3"}, {"Splitter3", "Rectangle2"}};
+    auto barColours = [&] {
+        std::vector<QColor> colours;
+        for (const auto &divider : dividers)
+            colours.push_back(window.child<DividerBar>(divider.second)->colour());
+        return colours;
+    };
+    for (std::size_t hovered = 0; hovered < std::size(dividers); ++hovered) {
+        auto *handle = window.child<QSplitterHandle>(dividers[hovered].first);
+        ASSERT_NE(handle, nullptr) << dividers[hovered].first;
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(handle, &enter);
+        std::vector<QColor> expected(std::size(dividers), grey);
+        expected[hovered] = blue;
+        EXPECT_EQ(barColours(), expected) << dividers[hovered].first;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(handle, &leave);
+        EXPECT_EQ(barColours(), std::vector<QColor>(std::size(dividers), grey));
+    }
+}
+
+TEST_F(MainWindowTest, ReportTabShowsTheReportAndCopiesItToTheClipboard)
+{
+    const QString file = collectionWithMissing(1);
+    window.open(file);
+    const AnalysisReport expected = MakeReport(window.form->catalogue(), file,
+                                               window.form->JSONfile().encoding(), hostPathStyle());
+    ASSERT_GT(expected.lines.size(), 40);
+    EXPECT_EQ(window.form->reportTab()->lines(), expected.lines);
+    EXPECT_EQ(window.child<QPlainTextEdit>("ReportMemo")->toPlainText().split('\n'),
+              expected.lines);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(window.child<QPushButton>("Button9"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.text());
+}
+
+TEST_F(MainWindowTest, AFileThatIsNoCollectionClearsListReportAndMigration)
+{
+    window.open(collectionWithMissing(0));
+    ASSERT_EQ(window.form->catalogue().SourceCount(), 1);
+    EXPECT_TRUE(window.child<QPushButton>("MigrateButton")->isEnabled());
+
+    window.open(window.files.write("notes.json", "just some text"));
+    EXPECT_EQ(window.form->catalogue().SourceCount(), 0);
+    EXPECT_TRUE(window.form->reportTab()->lines().isEmpty());
+    EXPECT_FALSE(window.child<QPushButton>("MigrateButton")->isEnabled());
+    EXPECT_TRUE(statusLine()->text().startsWith(QStringLiteral("Not an OBS scene collection")));
+    EXPECT_EQ(statusColour(), QColor(Qt::red));
+    EXPECT_TRUE(window.child<QPushButton>("Button1")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CancellingTheOpenDialogChangesNothing)
+{
+    window.open(QString());
+    EXPECT_TRUE(window.form->MainTabControl()->isHidden());
+    EXPECT_EQ(window.form->windowTitle(), kApplicationTitle);
+}
+
+TEST_F(MainWindowTest, DonationButtonOpensTheDonationPage)
+{
+    QTest::mouseClick(window.child<QPushButton>("Button2"), Qt::LeftButton);
+    EXPECT_EQ(window.shellCalls, (std::vector<ShellCall>{{"url", kDonationAddress, {}}}));
+}
+
+} // namespace
