@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <unistd.h>
 
 using namespace tessary;
 
@@ -97,6 +98,7 @@ void BM_CopyBigFile_Tessary(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(target);
+        ::sync(); // no writeback of the previous copy runs into this one
         state.ResumeTiming();
         if (!CopySingleFile(source, target))
             state.SkipWithError("copy failed");
@@ -111,6 +113,7 @@ void BM_CopyBigFile_cp(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(target);
+        ::sync(); // no writeback of the previous copy runs into this one
         state.ResumeTiming();
         runShell(QStringLiteral("cp ") + quoted(source) + u' ' + quoted(target));
     }
@@ -156,6 +159,7 @@ void BM_CopyManyFiles_Tessary(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         freshTarget(target);
+        ::sync();
         state.ResumeTiming();
         if (!command.execute(plan).saved)
             state.SkipWithError("migration failed");
@@ -171,6 +175,7 @@ void BM_CopyManyFiles_cp(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         freshTarget(target);
+        ::sync();
         state.ResumeTiming();
         runShell(QStringLiteral("cp -r ") + quoted(root + QStringLiteral("/slides")) + u' ' +
                  quoted(target) + QStringLiteral(" && cp ") + quoted(root) +

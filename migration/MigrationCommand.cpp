@@ -291,6 +291,9 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
         outcome.saveError = fromU16(error);
         log(QStringLiteral("  Saving failed - ") + outcome.saveError +
             QStringLiteral(" - no file saved"));
+        // Red, like every other ending that saved nothing: the window shows
+        // no message box for it.
+        outcome.colour = StripColour::Red;
         return outcome;
     }
     outcome.saved = true;

@@ -371,6 +371,18 @@ TEST_F(MigrationCommandTest, AMissingCollectionNameAbortsWithoutSaving)
     EXPECT_FALSE(QFileInfo::exists(newFilePath()));
 }
 
+TEST_F(MigrationCommandTest, AFailedSaveIsLoggedAndLeavesNoFile)
+{
+    standardCollection();
+    QDir(scenes).removeRecursively();
+    const MigrationOutcome outcome = migrate();
+
+    EXPECT_TRUE(log.messages.last().startsWith("  Saving failed - "));
+    EXPECT_EQ(outcome.colour, StripColour::Red);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(QFileInfo::exists(scenes));
+}
+
 TEST(MigrationSuffix, HasNoLeadingZeros)
 {
     EXPECT_EQ(migrationSuffixFor({2025, 1, 2, 3, 4, 5, 0}), " (migrated 2025.1.2.3.4.5)");
