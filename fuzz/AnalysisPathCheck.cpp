@@ -3,6 +3,7 @@
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/HeldText.h"
 #include "analysis/StatusLine.h"
+#include "migration/JsonStringRewriter.h"
 #include "report/AnalysisReport.h"
 
 #include <QSet>
@@ -73,6 +74,30 @@ void checkSaveAndReload(const QByteArray &fileBytes, const HeldText &held, QStri
         broken << QStringLiteral("saving changed bytes other than line breaks");
 }
 
+// A migration rewrites the paths and the name in the text. Whatever the
+// input, the text comes back unchanged when nothing is replaced, and the new
+// collection is again a collection.
+void checkRewriting(const HeldText &held, const Catalogue &catalogue, QStringList &broken)
+{
+    JsonStringRewriter rewriter(held.text());
+    if (rewriter.text() != held.text()) {
+        broken << QStringLiteral("the rewriter changed a text it replaced nothing in");
+        return;
+    }
+    for (int n = 1; n <= catalogue.SourceCount(); ++n) {
+        const QString &oldPath = catalogue.SourceList[n].OBSPath;
+        if (rewriter.contains(oldPath))
+            rewriter.replace(oldPath, QStringLiteral("/migrated/\"\\\u00e4\t%1").arg(n));
+    }
+    if (rewriter.contains(catalogue.CollectionName))
+        rewriter.replace(catalogue.CollectionName,
+                         catalogue.CollectionName + QStringLiteral(" (migrated 2024.3.7.9.5.3)"));
+    const AnalysisOutcome again =
+        analyseCollection(HeldText(rewriter.text(), held.encoding()), hostPathStyle());
+    if (!again.ok())
+        broken << QStringLiteral("the rewritten text is no collection: ") + again.failure;
+}
+
 } // namespace
 
 QStringList checkAnalysisPath(const QByteArray &fileBytes)
@@ -99,6 +124,7 @@ QStringList checkAnalysisPath(const QByteArray &fileBytes)
     if (folders.removeDuplicates() > 0 || types.removeDuplicates() > 0)
         broken << QStringLiteral("a folder or type listed twice");
     checkSaveAndReload(fileBytes, held, broken);
+    checkRewriting(held, outcome.catalogue, broken);
     return broken;
 }
 

@@ -10,8 +10,8 @@ namespace tessary::fuzz {
 
 // Loads the bytes (encoding detection), analyses them (pre-pass, sources and
 // transitions, file tests relative to the current folder), builds the status
-// line and the report. Returns every broken promise as a sentence; empty
-// when all hold.
+// line and the report, and rewrites the text as a migration does. Returns every broken promise as a
+// sentence; empty when all hold.
 QStringList checkAnalysisPath(const QByteArray &fileBytes);
 
 } // namespace tessary::fuzz
