@@ -21,16 +21,19 @@ bool isOwnSource(const QString &source, const QString &target)
 
 bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter)
 {
+    // The copy reports its running count, and once more at its end.
+    std::uint64_t bytes = 0;
     platform::CopyProgress progress;
     if (meter) {
-        progress = [meter](std::uint64_t done) {
+        progress = [meter, &bytes](std::uint64_t done) {
+            bytes = done;
             meter->fileBytes(done);
             return true;
         };
     }
     const bool copied = platform::copyFile(toU16(source), toU16(target), progress);
     if (meter)
-        meter->fileDone(fileSizeOf(source));
+        meter->fileDone(bytes);
     return copied;
 }
 
@@ -51,14 +54,11 @@ FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathS
         const QString target = TargetDir + fromU16(name);
         log.LogmeMig(QStringLiteral("     Source ") + source);
         log.LogmeMig(QStringLiteral("     Target ") + target);
-        bool copied = false;
-        if (isOwnSource(source, target)) {
+        // The copy itself never writes onto its source; asking why only
+        // after a failure keeps two look-ups per file out of the way.
+        const bool copied = CopySingleFile(source, target, meter);
+        if (!copied && isOwnSource(source, target))
             log.LogmeMig(QStringLiteral("     Not copied - the target is the source file itself"));
-            if (meter)
-                meter->fileDone(fileSizeOf(source));
-        } else {
-            copied = CopySingleFile(source, target, meter);
-        }
         if (copied) {
             ++result.copied;
             log.LogmeMig(QStringLiteral("     Copy successful"));

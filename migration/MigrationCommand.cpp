@@ -212,12 +212,12 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
                 log(QStringLiteral("  Copy refused - the name \"") + targetName +
                     QStringLiteral("\" would lead outside the target folder"));
                 meter.fileDone(0);
-            } else if (sourcePath == fileTarget ||
-                       platform::sameFile(toU16(sourcePath), toU16(fileTarget))) {
-                log(QStringLiteral("  Copy refused - the target is the source file itself"));
-                meter.fileDone(fileSizeOf(sourcePath));
             } else {
+                // The copy refuses to write onto its own source; say why.
                 copied = CopySingleFile(sourcePath, fileTarget, &meter);
+                if (!copied && (sourcePath == fileTarget ||
+                                platform::sameFile(toU16(sourcePath), toU16(fileTarget))))
+                    log(QStringLiteral("  Copy refused - the target is the source file itself"));
             }
             log(copied ? QStringLiteral("  Copy successful") : QStringLiteral("  Copy failed"));
             if (!copied)
