@@ -91,12 +91,13 @@ protected:
         return MigrationCommand(in, log, clock).run(answers);
     }
 
-    // What every failed attempt must leave behind, beside the red strip.
+    // What every failed attempt must leave behind.
     void expectFailedSafely(const MigrationOutcome &outcome, const QString &logLine)
     {
         EXPECT_TRUE(log.messages.filter(logLine).size() > 0)
             << "no line with \"" << logLine.toStdString() << "\" in\n"
             << log.messages.join('\n').toStdString();
+        EXPECT_EQ(outcome.colour, StripColour::Red);
         EXPECT_FALSE(outcome.saved);
         EXPECT_FALSE(log.messages.contains(QStringLiteral("Migration completed")));
         if (QDir(scenes).exists()) {
@@ -154,7 +155,6 @@ TEST_F(MigrationFaults, FailedCopiesEndRedWithNothingSaved)
         c.fault();
         const MigrationOutcome outcome = migrate();
         expectFailedSafely(outcome, QStringLiteral("  Copy failed"));
-        EXPECT_EQ(outcome.colour, StripColour::Red);
         log.messages.clear();
         QFile::setPermissions(target, QFile::Permissions(0x7777));
         QDir(target).removeRecursively();
@@ -170,7 +170,6 @@ TEST_F(MigrationFaults, AFullDiskDuringACopyLeavesNoPartialCopy)
         outcome = migrate();
     }
     expectFailedSafely(outcome, QStringLiteral("  Copy failed"));
-    EXPECT_EQ(outcome.colour, StripColour::Red);
     EXPECT_FALSE(QFile::exists(QDir(target).filePath("clip.mp4")));
 }
 
@@ -213,13 +212,4 @@ TEST_F(MigrationFaults, ANewCollectionThatCannotBeWrittenEndsRedWithNoPartialFil
         log.messages.clear();
         QFile::setPermissions(scenes, QFile::Permissions(0x7777));
     }
-}
-
-// A save that fails is a failed attempt and must show as one: today the strip
-// keeps its colour (MigrationCommand::execute sets none on a failed save).
-TEST_F(MigrationFaults, DISABLED_AFailedSaveTurnsTheStripRed)
-{
-    open();
-    QDir(scenes).removeRecursively();
-    EXPECT_EQ(migrate().colour, StripColour::Red);
 }
