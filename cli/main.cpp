@@ -1,25 +1,17 @@
 // tessary-cli: the analysis report of a scene collection on the command line.
 #include "cli/Commands.h"
+#include "platform/Host.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
 // UTF-8 with "\n" line ends on every host: no translation to CR LF.
 void writeUtf8(std::FILE *stream, const QString &text)
 {
-#ifdef _WIN32
-    _setmode(_fileno(stream), _O_BINARY);
-#endif
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
+    platform::writeExactly(stream, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace

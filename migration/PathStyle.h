@@ -2,6 +2,8 @@
 // style so that both are tested on every host; the program uses the host's.
 #pragma once
 
+#include "platform/Host.h"
+
 namespace tessary {
 
 enum class PathStyle
@@ -12,11 +14,7 @@ enum class PathStyle
 
 constexpr PathStyle hostPathStyle()
 {
-#ifdef _WIN32
-    return PathStyle::Windows;
-#else
-    return PathStyle::Posix;
-#endif
+    return platform::usesWindowsPaths() ? PathStyle::Windows : PathStyle::Posix;
 }
 
 } // namespace tessary

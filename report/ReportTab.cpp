@@ -1,5 +1,8 @@
 #include "report/ReportTab.h"
 
+#include "analysis/TextBridge.h"
+#include "platform/Host.h"
+
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -11,11 +14,7 @@
 namespace tessary {
 
 namespace {
-#ifdef _WIN32
-const QString kLineBreak = QStringLiteral("\r\n");
-#else
-const QString kLineBreak = QStringLiteral("\n");
-#endif
+const QString kLineBreak = fromU16(platform::textLineBreak());
 } // namespace
 
 ReportTab::ReportTab(QWidget *parent) : QWidget(parent)

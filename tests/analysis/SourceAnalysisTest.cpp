@@ -361,11 +361,12 @@ TEST(SourceAnalysis, StatusLineCountsTheMissingItems)
     }
 }
 
-#ifndef _WIN32
 // OBS on Linux names files by Linux paths; read in the Windows form they
 // lead nowhere. Windows paths on Linux lead nowhere either.
 TEST(SourceAnalysis, PathsAreTestedInTheHostForm)
 {
+    if (hostPathStyle() != PathStyle::Posix)
+        GTEST_SKIP() << "a host with Linux paths";
     test::TempFolder dir;
     const QString logo = dir.write("logo.png", "png");
     const QByteArray linuxPaths = obsFile({source("image_source", "A", {{"file", logo}})});
@@ -388,7 +389,6 @@ TEST(SourceAnalysis, PathsAreTestedInTheHostForm)
         EXPECT_EQ(row.OBSFilePart, QStringLiteral("logo.png"));
     }
 }
-#endif
 
 TEST(SourceAnalysis, ReportsProgressPerEntryAndStopsWhenCancelled)
 {
