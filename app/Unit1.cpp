@@ -8,6 +8,9 @@
 #include "app/HeaderStrip.h"
 #include "app/ItemPictures.h"
 #include "app/OpenItemTab.h"
+#include "app/UserDialogsQuestions.h"
+#include "migration/LogTab.h"
+#include "migration/MigrationController.h"
 #include "migration/PathParts.h"
 #include "platform/Environment.h"
 #include "report/AnalysisReport.h"
@@ -71,9 +74,11 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     m_reporting = m_reportTab;
     m_reporting->setObjectName(QStringLiteral("Reporting"));
     m_mainTabControl->addTab(m_reporting, QStringLiteral("Report"));
-    m_logging = new QWidget;
+    m_logging = new LogTab;
     m_logging->setObjectName(QStringLiteral("Logging"));
     m_mainTabControl->addTab(m_logging, QStringLiteral("Log"));
+    m_migrationQuestions = std::make_unique<UserDialogsQuestions>(*m_dialogs, this);
+    m_migration = new MigrationController(m_logging, *m_migrationQuestions, this);
     column->addWidget(m_mainTabControl, 1);
     setCentralWidget(central);
 
@@ -83,6 +88,11 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     connect(m_header->donationButton(), &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(m_openItem->MigrateButton(), &QPushButton::clicked, this, &TForm1::MigrateButtonClick);
     connect(m_mainTabControl, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
+    connect(m_logging, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
+    connect(m_migration, &MigrationController::migrationStateEntered, this,
+            &TForm1::enterMigrationState);
+    connect(m_migration, &MigrationController::attemptFinished, this,
+            [this](const MigrationOutcome &outcome) { m_JSONfile = outcome.JSONfile; });
 
     m_openJob = new CollectionOpenJob(this);
     connect(m_openJob, &CollectionOpenJob::progress, this, [this](int done, int total) {
@@ -217,7 +227,39 @@ void TForm1::Button2Click()
     m_shell->openUrl(kDonationAddress);
 }
 
-void TForm1::MigrateButtonClick() {}
+void TForm1::MigrateButtonClick()
+{
+    if (isAnalysing())
+        return;
+    m_migration->MigrateButtonClick({m_catalogue, m_JSONfile, m_openedFileName, m_initialFolder,
+                                     fromU16(platform::migrationStartFolder()), hostPathStyle()});
+}
+
+void TForm1::enterMigrationState()
+{
+    // Nothing may read or change the text, the catalogue or the marks until
+    // "Close": the open command, the review and the report are held back.
+    m_openItem->releaseSelection();
+    setMigrationState(true);
+    m_mainTabControl->setCurrentWidget(m_logging);
+}
+
+void TForm1::Button4Click()
+{
+    if (!m_migration->canClose())
+        return;
+    if (std::optional<HeldText> stored = m_migration->Button4Click())
+        m_JSONfile = std::move(*stored);
+    setMigrationState(false);
+    m_mainTabControl->setCurrentWidget(m_openItem);
+}
+
+void TForm1::setMigrationState(bool on)
+{
+    m_header->controlLayout()->setEnabled(!on);
+    m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_openItem), !on);
+    m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_reporting), !on);
+}
 
 void TForm1::ReportingClick()
 {

@@ -22,6 +22,9 @@ namespace tessary {
 
 class CollectionOpenJob;
 class HeaderStrip;
+class LogTab;
+class MigrationController;
+class MigrationQuestions;
 class OpenItemTab;
 class ReportTab;
 class ReviewModel;
@@ -50,7 +53,8 @@ public:
     HeaderStrip *headerStrip() const { return m_header; }
     QTabWidget *MainTabControl() const { return m_mainTabControl; }
     // The "Log" tab's page.
-    QWidget *Logging() const { return m_logging; }
+    LogTab *Logging() const { return m_logging; }
+    MigrationController &migration() const { return *m_migration; }
     UserDialogs &dialogs() const { return *m_dialogs; }
 
     // True while an open-and-analyse runs in the background.
@@ -63,6 +67,7 @@ public slots:
     void Button2Click();
     void ErrortimerTimer();
     void MigrateButtonClick();
+    void Button4Click();
     void ReportingClick();
     void LoggingClick();
 
@@ -76,9 +81,12 @@ private:
     void showStatus(const StatusLine &status);
     void setAnalysing(bool running);
     void onTabChanged(int index);
+    void enterMigrationState();
+    void setMigrationState(bool on);
 
     std::unique_ptr<UserDialogs> m_dialogs;
     std::unique_ptr<SystemShell> m_shell;
+    std::unique_ptr<MigrationQuestions> m_migrationQuestions;
     CollectionOpenJob *m_openJob = nullptr;
 
     Catalogue m_catalogue;
@@ -94,7 +102,8 @@ private:
     OpenItemTab *m_openItem = nullptr;
     ReportTab *m_reportTab = nullptr;
     QWidget *m_reporting = nullptr;
-    QWidget *m_logging = nullptr;
+    LogTab *m_logging = nullptr;
+    MigrationController *m_migration = nullptr;
     QTimer m_errortimer{this}; // a child, so that it can be found by name
 };
 

@@ -2,6 +2,7 @@
 
 #include "analysis/JsonDocument.h"
 #include "analysis/TextBridge.h"
+#include "analysis/Utf8Repair.h"
 #include "app/AppInfo.h"
 #include "migration/FileCopying.h"
 #include "migration/JsonStringRewriter.h"
@@ -256,16 +257,19 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
     const QString &name = catalogue.CollectionName;
     const QString newName = name + plan.migrationSuffix;
     log(QStringLiteral("  Now renaming OBS scene collection name in new JSON object"));
-    log(QStringLiteral("  from \"") + name + u'"');
-    log(QStringLiteral("  to \"") + newName + u'"');
+    // The log shows the name with real letters; the text holds it as read.
+    const TextEncoding readAs = m_in.JSONfile.encoding();
+    const QString shownName = utf8Repair(name, readAs);
+    log(QStringLiteral("  from \"") + shownName + u'"');
+    log(QStringLiteral("  to \"") + shownName + plan.migrationSuffix + u'"');
     keepText();
     const std::optional<JsonDocument> doc = JsonDocument::parse(outcome.JSONfile.text());
     if (!doc || !doc->root().isObject() || !text.contains(name)) {
         log(QStringLiteral("  Error while doing rename within JSON object - abending migration"));
         return outcome;
     }
-    log(QStringLiteral("  before: ") + json::readText(doc->root(), u"name"));
-    log(QStringLiteral("  after: ") + newName);
+    log(QStringLiteral("  before: ") + utf8Repair(json::readText(doc->root(), u"name"), readAs));
+    log(QStringLiteral("  after: ") + shownName + plan.migrationSuffix);
     // Only whole values equal to the name get the suffix: a scene "Show intro"
     // or a path under C:/Show/ stays as it is.
     text.replace(name, newName);

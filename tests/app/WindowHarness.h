@@ -21,11 +21,21 @@ namespace tessary::test {
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    QString nextFile; // what the open dialog answers; empty cancels
+    QString nextFile;       // what the open dialog answers; empty cancels
+    QString nextFolder;     // what the folder dialog answers; empty cancels
+    bool answerYes = false; // the answer to every Yes/No question
+    QStringList questions;  // the Yes/No questions asked so far
 
     QString chooseFile(QWidget *, const OpenFileRequest &) override { return nextFile; }
-    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    bool confirm(QWidget *, const QString &) override { return false; }
+    QString chooseFolder(QWidget *, const QString &, const QString &) override
+    {
+        return nextFolder;
+    }
+    bool confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return answerYes;
+    }
 };
 
 struct ShellCall
@@ -94,6 +104,9 @@ class WindowHarness
 public:
     WindowHarness()
     {
+        // The window saves new collections into the user's scene collection
+        // folder: point it into this test's own folder.
+        qputenv("XDG_CONFIG_HOME", files.filePath(QStringLiteral("config")).toUtf8());
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         form = std::make_unique<TForm1>(std::move(dialogs),
@@ -112,6 +125,8 @@ public:
     {
         return form->findChild<T *>(QString::fromLatin1(name));
     }
+
+    ScriptedDialogs &dialogs() const { return *m_dialogs; }
 
     TempFolder files;
     std::vector<ShellCall> shellCalls;

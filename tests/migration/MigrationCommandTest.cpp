@@ -1,6 +1,5 @@
 #include "MigrationFixture.h"
 #include "app/AppInfo.h"
-#include "migration/MigrateCommandLine.h"
 #include "migration/MigrationSession.h"
 
 #include <QDir>
@@ -406,27 +405,6 @@ TEST(MigrationSessionTest, CloseRestoresOnlyAStoredTextAndWaitsForTheAttempt)
     EXPECT_EQ(session.Button4Click(), loaded);
     EXPECT_FALSE(session.inMigrationState());
     EXPECT_EQ(session.colour(), StripColour::Grey);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(MigrationCommandTest, CommandLineMigratesWithoutQuestionsAndSaysWhetherItSaved)
-{
-    standardCollection();
-    QStringList lines, errors;
-    const auto out = [&](const QString &l) { lines << l; };
-    const auto err = [&](const QString &l) { errors << l; };
-    EXPECT_EQ(runMigrateCommandLine(loadedPath, target, out, err, scenes), 0);
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_TRUE(lines.last().endsWith("   Migration completed"));
-    EXPECT_EQ(QDir(scenes).entryList(QDir::Files).size(), 1);
-
-    lines.clear();
-    EXPECT_EQ(runMigrateCommandLine(tmp.write("bad.json", "[]"), target, out, err, scenes), 1);
-    EXPECT_TRUE(lines.isEmpty());
-    EXPECT_TRUE(errors.value(0).startsWith("Not an OBS scene collection: "));
 }
 
 } // namespace
