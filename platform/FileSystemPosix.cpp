@@ -415,7 +415,9 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
 
     bool ok = false;
     try {
-        ok = ::ftruncate(out.get(), 0) == 0 &&
+        // Truncating an already empty file is not only useless: ext4 then
+        // flushes the new contents at close, which makes small copies slow.
+        ok = (targetInfo.st_size == 0 || ::ftruncate(out.get(), 0) == 0) &&
              copyContents(in.get(), out.get(), static_cast<std::uint64_t>(sourceInfo.st_size),
                           progress);
     } catch (...) {
