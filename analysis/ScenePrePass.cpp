@@ -29,19 +29,15 @@ SceneAssociation::SceneAssociation(const Catalogue &catalogue)
     if (count == 0 || catalogue.SceneList[count].Numsources() == 0)
         return; // only the last scene is looked at: when it is empty, nothing matches
     for (const TScene &scene : catalogue.SceneList) {
-        for (const TSourceInfo &item : scene.Sources) {
-            auto it = m_scenesBySource.find(item.Source);
-            if (it == m_scenesBySource.end())
-                m_scenesBySource.insert(item.Source, scene.Name);
-            else
-                *it += QStringLiteral(", ") + scene.Name;
-        }
+        for (const TSourceInfo &item : scene.Sources)
+            m_scenesBySource[item.Source].append(scene.Name);
     }
 }
 
 QString SceneAssociation::ListAssociatedScenes(const QString &Dasource) const
 {
-    return m_scenesBySource.value(Dasource);
+    const auto it = m_scenesBySource.constFind(Dasource);
+    return it == m_scenesBySource.constEnd() ? QString() : it->join(QStringLiteral(", "));
 }
 
 } // namespace tessary

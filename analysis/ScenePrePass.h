@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace tessary {
 
@@ -31,7 +32,7 @@ public:
     QString ListAssociatedScenes(const QString &Dasource) const;
 
 private:
-    QHash<QString, QString> m_scenesBySource;
+    QHash<QString, QStringList> m_scenesBySource; // scene names, one per showing item
 };
 
 } // namespace tessary
