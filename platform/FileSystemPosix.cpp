@@ -292,7 +292,9 @@ ReadResult readWholeFile(const std::u16string &path)
         result.error = errorText(error);
         return result;
     }
-    FileDescriptor fd(openRetrying(native, O_RDONLY));
+    // Non-blocking, so that a named pipe cannot keep the open waiting; only
+    // a regular file is read (a pipe or a device would never end).
+    FileDescriptor fd(openRetrying(native, O_RDONLY | O_NONBLOCK));
     if (!fd) {
         result.error = errorText(errno);
         return result;
@@ -302,13 +304,13 @@ ReadResult readWholeFile(const std::u16string &path)
         result.error = errorText(errno);
         return result;
     }
-    if (S_ISDIR(info.st_mode)) {
-        result.error = errorText(EISDIR);
+    if (!S_ISREG(info.st_mode)) {
+        result.error = S_ISDIR(info.st_mode) ? errorText(EISDIR) : u"Not a regular file";
         return result;
     }
     // One byte more than the expected size, so that the end shows at once.
     std::string &data = result.bytes;
-    data.resize(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
+    data.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == data.size())

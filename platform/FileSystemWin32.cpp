@@ -171,6 +171,11 @@ ReadResult readWholeFile(const std::u16string &path)
         result.error = systemErrorText(::GetLastError());
         return result;
     }
+    // Only a file on disk is read: a pipe or a device would never end.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+        result.error = systemErrorText(ERROR_BAD_FILE_TYPE);
+        return result;
+    }
     LARGE_INTEGER size;
     std::string &data = result.bytes;
     data.resize(::GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0

@@ -116,6 +116,9 @@ TEST_F(FileSystem, ReadWholeFileGivesTheSystemsReason)
     fs::permissions(dir.native(u"unreadable.txt"), fs::perms::none);
     if (permissionsAreEnforced())
         paths.push_back(dir.at(u"unreadable.txt"));
+    // A named pipe with no writer must not keep the read waiting.
+    ASSERT_EQ(::mkfifo(dir.native(u"pipe.json").c_str(), 0600), 0);
+    paths.push_back(dir.at(u"pipe.json"));
 #endif
     for (const std::u16string &path : paths) {
         SCOPED_TRACE(show(path));
