@@ -4,6 +4,7 @@
 #include "analysis/JsonDocument.h"
 #include "analysis/ScenePrePass.h"
 #include "analysis/StatusLine.h"
+#include "support/ObsCollection.h"
 #include "support/TestFiles.h"
 
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 using namespace tessary;
+using namespace tessary::test;
 
 namespace {
 
@@ -25,19 +27,6 @@ constexpr int kRows = kImages + kMedia + kPlaylists * 5 + kSlideshows * 10 + kSt
 static_assert(kRows == 5000);
 constexpr int kScenes = 500;
 constexpr int kItemsPerScene = 10;
-
-QJsonArray pathList(const QStringList &paths)
-{
-    QJsonArray list;
-    for (const QString &path : paths)
-        list.append(QJsonObject{{"hidden", false}, {"selected", false}, {"value", path}});
-    return list;
-}
-
-QJsonObject source(const QString &id, const QString &name, const QJsonObject &settings)
-{
-    return QJsonObject{{"id", id}, {"name", name}, {"settings", settings}, {"volume", 1.0}};
-}
 
 // The generated collection, written once in OBS Studio 29's shape.
 class LargeCollection
@@ -81,16 +70,9 @@ public:
         }
         QJsonArray transitions;
         for (int i = 0; i < kStingers; ++i)
-            transitions.append(QJsonObject{
-                {"id", "obs_stinger_transition"},
-                {"name", QStringLiteral("Stinger %1").arg(i)},
-                {"settings",
-                 QJsonObject{{"path", file(QStringLiteral("stingers/wipe%1.webm").arg(i))}}}});
-        const QJsonObject root{{"current_scene", "Scene 0"},
-                               {"name", "Large"},
-                               {"sources", sources},
-                               {"transitions", transitions}};
-        m_path = m_dir.write("Large.json", QJsonDocument(root).toJson(QJsonDocument::Compact));
+            transitions.append(stinger(QStringLiteral("Stinger %1").arg(i),
+                                       file(QStringLiteral("stingers/wipe%1.webm").arg(i))));
+        m_path = m_dir.write("Large.json", obsFile(sources, transitions, "Large", "Scene 0"));
     }
 
     const QString &path() const { return m_path; }

@@ -4,6 +4,7 @@
 
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/StatusLine.h"
+#include "support/ObsCollection.h"
 #include "support/TestFiles.h"
 
 #include <QJsonArray>
@@ -27,51 +28,11 @@ void PrintTo(const TSource &row, std::ostream *os)
 } // namespace tessary
 
 using namespace tessary;
+using namespace tessary::test;
 
 namespace {
 
 const PathStyle kHost = hostPathStyle();
-
-// A playlist or slide show list as OBS writes it.
-QJsonArray pathList(const QStringList &paths)
-{
-    QJsonArray list;
-    for (const QString &path : paths)
-        list.append(QJsonObject{{"hidden", false}, {"selected", false}, {"value", path}});
-    return list;
-}
-
-QJsonObject source(const QString &id, const QString &name, const QJsonObject &settings)
-{
-    return QJsonObject{{"id", id}, {"name", name}, {"settings", settings}, {"volume", 1.0}};
-}
-
-QJsonObject scene(const QString &name, const QStringList &items)
-{
-    QJsonArray list;
-    for (const QString &item : items)
-        list.append(QJsonObject{{"name", item}, {"visible", true}});
-    return source("scene", name, QJsonObject{{"items", list}});
-}
-
-QJsonObject stinger(const QString &name, const QString &path)
-{
-    return QJsonObject{{"id", "obs_stinger_transition"},
-                       {"name", name},
-                       {"settings", QJsonObject{{"path", path}, {"transition_point", 1000}}}};
-}
-
-// OBS Studio 29's shape: one line of compact JSON with sorted keys, raw UTF-8
-// without a mark, no final line break.
-QByteArray obsFile(const QJsonArray &sources, const QJsonArray &transitions = {},
-                   const QString &name = "Show")
-{
-    const QJsonObject root{{"current_scene", "Main"},
-                           {"name", name},
-                           {"sources", sources},
-                           {"transitions", transitions}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
-}
 
 AnalysisOutcome analyse(const QByteArray &bytes, PathStyle style = kHost,
                         const AnalysisControl &control = {})

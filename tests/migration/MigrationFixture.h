@@ -6,26 +6,13 @@
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
 #include "migration/MigrationCommand.h"
+#include "support/MigrationDoubles.h"
 #include "support/TestFiles.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace tessary::test {
-
-class RecordingLog : public MigrationLog
-{
-public:
-    void LogmeMig(const QString &MyMessage) override { messages << MyMessage; }
-    QStringList messages;
-};
-
-class FixedClock : public MigrationClock
-{
-public:
-    platform::LocalDateTime now() const override { return at; }
-    platform::LocalDateTime at{2024, 3, 7, 9, 5, 3, 42};
-};
 
 // Answers the folder dialog and the confirmations from a script.
 class ScriptedQuestions : public MigrationQuestions

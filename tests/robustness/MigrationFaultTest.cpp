@@ -4,6 +4,7 @@
 #include "analysis/CollectionAnalysis.h"
 #include "migration/MigrationCommand.h"
 #include "robustness/FileSystemFaults.h"
+#include "support/MigrationDoubles.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -13,21 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace tessary;
+using namespace tessary::test;
 
 namespace {
-
-class RecordingLog : public MigrationLog
-{
-public:
-    void LogmeMig(const QString &MyMessage) override { messages << MyMessage; }
-    QStringList messages;
-};
-
-class FixedClock : public MigrationClock
-{
-public:
-    platform::LocalDateTime now() const override { return {2024, 3, 7, 9, 5, 3, 42}; }
-};
 
 QStringList everythingIn(const QString &folder)
 {
