@@ -10,8 +10,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tessary;
 
@@ -29,16 +34,37 @@ public:
     platform::LocalDateTime now() const override { return {2024, 3, 7, 9, 5, 3, 0}; }
 };
 
-void writeFile(const QString &path, qint64 size)
+// The data is written by a child process: the kernel throttles a process by
+// the pages it dirtied itself, so writing gigabytes here would slow down our
+// own copies later in the run while cp, a fresh process, would not pay.
+void writeFiles(const QStringList &paths, qint64 size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    std::vector<QByteArray> names;
+    for (const QString &path : paths)
+        names.push_back(QFile::encodeName(path));
+    const pid_t child = ::fork();
+    if (child < 0)
         std::abort();
-    QByteArray block(1 << 20, '\0');
-    for (int i = 0; i < block.size(); ++i)
-        block[i] = char(i * 131 + 7);
-    for (qint64 left = size; left > 0; left -= block.size())
-        file.write(block.constData(), std::min<qint64>(left, block.size()));
+    if (child == 0) {
+        std::vector<char> block(1 << 20);
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = char(i * 131 + 7);
+        for (const QByteArray &name : names) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0)
+                ::_exit(1);
+            for (qint64 left = size; left > 0; left -= qint64(block.size())) {
+                const auto piece = std::size_t(std::min<qint64>(left, qint64(block.size())));
+                if (::write(fd, block.data(), piece) != ssize_t(piece))
+                    ::_exit(1);
+            }
+            ::close(fd);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::abort();
 }
 
 void runShell(const QString &command)
@@ -67,7 +93,7 @@ QString bigFile()
 {
     const QString path = workFolder().filePath(QStringLiteral("big.bin"));
     if (!QFile::exists(path))
-        writeFile(path, kBigFile);
+        writeFiles({path}, kBigFile);
     return path;
 }
 
@@ -77,10 +103,12 @@ QString smallFilesRoot()
     if (!QDir(root).exists()) {
         QDir().mkpath(root + QStringLiteral("/slides"));
         QDir().mkpath(root + QStringLiteral("/single"));
+        QStringList files;
         for (int i = 0; i < kSmallFiles; ++i) {
-            writeFile(root + QStringLiteral("/slides/s%1.png").arg(i), kSmallSize);
-            writeFile(root + QStringLiteral("/single/f%1.png").arg(i), kSmallSize);
+            files << root + QStringLiteral("/slides/s%1.png").arg(i)
+                  << root + QStringLiteral("/single/f%1.png").arg(i);
         }
+        writeFiles(files, kSmallSize);
     }
     return root;
 }
@@ -91,38 +119,65 @@ void freshTarget(const QString &target)
     QDir().mkpath(target);
 }
 
-void BM_CopyBigFile_Tessary(benchmark::State &state)
+// Seconds that run takes, started once the previous copy's writeback is done.
+double timedRun(const std::function<void()> &prepare, const std::function<void()> &run)
+{
+    prepare();
+    ::sync();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times ours and cp on the same data in every iteration, in alternating
+// order so that neither always meets the other's writeback. The iteration
+// time is ours; the counters give both and the share of cp's throughput.
+void sideBySide(benchmark::State &state, const std::function<void()> &prepare,
+                const std::function<void()> &ours, const std::function<void()> &cp)
+{
+    // One untimed run of each first: the first reads of freshly written data
+    // cost several times a later one, whoever makes them.
+    timedRun(prepare, ours);
+    timedRun(prepare, cp);
+    double oursTotal = 0;
+    double cpTotal = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double oursTime = 0;
+        if (oursFirst) {
+            oursTime = timedRun(prepare, ours);
+            cpTotal += timedRun(prepare, cp);
+        } else {
+            cpTotal += timedRun(prepare, cp);
+            oursTime = timedRun(prepare, ours);
+        }
+        oursFirst = !oursFirst;
+        oursTotal += oursTime;
+        state.SetIterationTime(oursTime);
+    }
+    const double n = double(state.iterations());
+    state.counters["tessary_ms"] = oursTotal / n * 1000;
+    state.counters["cp_ms"] = cpTotal / n * 1000;
+    state.counters["share_of_cp"] = cpTotal / oursTotal;
+}
+
+void BM_CopyBigFile_BesideCp(benchmark::State &state)
 {
     const QString source = bigFile();
     const QString target = workFolder().filePath(QStringLiteral("big-copy.bin"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(target);
-        ::sync(); // no writeback of the previous copy runs into this one
-        state.ResumeTiming();
-        if (!CopySingleFile(source, target))
-            state.SkipWithError("copy failed");
-    }
+    sideBySide(
+        state, [&] { QFile::remove(target); },
+        [&] {
+            if (!CopySingleFile(source, target))
+                state.SkipWithError("copy failed");
+        },
+        [&] { runShell(QStringLiteral("cp ") + quoted(source) + u' ' + quoted(target)); });
     state.SetBytesProcessed(state.iterations() * kBigFile);
 }
 
-void BM_CopyBigFile_cp(benchmark::State &state)
-{
-    const QString source = bigFile();
-    const QString target = workFolder().filePath(QStringLiteral("big-copy.bin"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(target);
-        ::sync(); // no writeback of the previous copy runs into this one
-        state.ResumeTiming();
-        runShell(QStringLiteral("cp ") + quoted(source) + u' ' + quoted(target));
-    }
-    state.SetBytesProcessed(state.iterations() * kBigFile);
-}
-
-// A folder row of 2000 files and 2000 single-file rows, through the whole
-// command (copies, log, rewriting, save).
-void BM_CopyManyFiles_Tessary(benchmark::State &state)
+// A folder row of 2000 files and 2000 single-file rows: ours through the
+// whole command (copies, log, rewriting, save), cp with two commands.
+void BM_CopyManyFiles_BesideCp(benchmark::State &state)
 {
     const QString root = smallFilesRoot();
     const QString target = workFolder().filePath(QStringLiteral("many-out"));
@@ -156,31 +211,17 @@ void BM_CopyManyFiles_Tessary(benchmark::State &state)
     plan.targetFolder = plan.targetFolderJsonForm = target + u'/';
     plan.migrationSuffix = QStringLiteral(" (migrated)");
     plan.newBaseName = QStringLiteral("show (migrated)");
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshTarget(target);
-        ::sync();
-        state.ResumeTiming();
-        if (!command.execute(plan).saved)
-            state.SkipWithError("migration failed");
-    }
-    state.SetBytesProcessed(state.iterations() * 2 * kSmallFiles * kSmallSize);
-    state.SetItemsProcessed(state.iterations() * 2 * kSmallFiles);
-}
-
-void BM_CopyManyFiles_cp(benchmark::State &state)
-{
-    const QString root = smallFilesRoot();
-    const QString target = workFolder().filePath(QStringLiteral("many-out"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshTarget(target);
-        ::sync();
-        state.ResumeTiming();
-        runShell(QStringLiteral("cp -r ") + quoted(root + QStringLiteral("/slides")) + u' ' +
-                 quoted(target) + QStringLiteral(" && cp ") + quoted(root) +
-                 QStringLiteral("/single/* ") + quoted(target));
-    }
+    sideBySide(
+        state, [&] { freshTarget(target); },
+        [&] {
+            if (!command.execute(plan).saved)
+                state.SkipWithError("migration failed");
+        },
+        [&] {
+            runShell(QStringLiteral("cp -r ") + quoted(root + QStringLiteral("/slides")) + u' ' +
+                     quoted(target) + QStringLiteral(" && cp ") + quoted(root) +
+                     QStringLiteral("/single/* ") + quoted(target));
+        });
     state.SetBytesProcessed(state.iterations() * 2 * kSmallFiles * kSmallSize);
     state.SetItemsProcessed(state.iterations() * 2 * kSmallFiles);
 }
@@ -227,10 +268,8 @@ void BM_Rewrite5000RowsOf5MB(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CopyBigFile_Tessary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CopyBigFile_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CopyManyFiles_Tessary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CopyManyFiles_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyBigFile_BesideCp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_CopyManyFiles_BesideCp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_Rewrite5000RowsOf5MB)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
