@@ -44,6 +44,11 @@ TEST_P(MigrationEncodingTest, NewFileKeepsTheEncodingAndReanalysesCleanly)
     const MigrationOutcome outcome = migrate();
     ASSERT_TRUE(outcome.saved) << log.messages.join(u'\n').toStdString();
 
+    // The log shows the collection name with its real letters, whatever the encoding.
+    for (const char *line : {"  from \"Bühne\"", "  to \"Bühne (migrated 2024.3.7.9.5.3)\"",
+                             "  before: Bühne", "  after: Bühne (migrated 2024.3.7.9.5.3)"})
+        EXPECT_TRUE(log.messages.contains(QString::fromUtf8(line))) << line;
+
     const QByteArray bytes = readAll(newFilePath());
     EXPECT_EQ(HeldText::fromFileBytes(bytes).encoding(), encoding);
     if (encoding == TextEncoding::Ansi) {
