@@ -2,22 +2,12 @@
 
 #include "analysis/TextBridge.h"
 #include "migration/MigrationProgress.h"
+#include "migration/PathParts.h"
 #include "platform/FileSystem.h"
 
 #include <QFileInfo>
 
 namespace tessary {
-
-namespace {
-
-// platform::copyFile refuses a target that is its own source, too, but the
-// log should say why; sameFile only answers for existing paths.
-bool isOwnSource(const QString &source, const QString &target)
-{
-    return source == target || platform::sameFile(toU16(source), toU16(target));
-}
-
-} // namespace
 
 bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter)
 {
@@ -90,10 +80,9 @@ quint64 fileSizeOf(const QString &path)
     return info.isFile() ? quint64(info.size()) : 0;
 }
 
-QString withTrailingSeparator(const QString &path, PathStyle style)
+bool isOwnSource(const QString &source, const QString &target)
 {
-    const QChar separator = style == PathStyle::Windows ? u'\\' : u'/';
-    return path.endsWith(separator) ? path : path + separator;
+    return source == target || platform::sameFile(toU16(source), toU16(target));
 }
 
 } // namespace tessary

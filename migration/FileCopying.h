@@ -40,7 +40,8 @@ FolderContents plainFilesOf(const QString &folder);
 // The size of a file, 0 when it cannot be read.
 quint64 fileSizeOf(const QString &path);
 
-// Appends the separator of the style unless path ends with one already.
-QString withTrailingSeparator(const QString &path, PathStyle style);
+// True when target names source itself (the same name, or the same file on
+// disk through another name).
+bool isOwnSource(const QString &source, const QString &target);
 
 } // namespace tessary

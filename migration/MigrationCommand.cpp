@@ -216,8 +216,7 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
             } else {
                 // The copy refuses to write onto its own source; say why.
                 copied = CopySingleFile(sourcePath, fileTarget, &meter);
-                if (!copied && (sourcePath == fileTarget ||
-                                platform::sameFile(toU16(sourcePath), toU16(fileTarget))))
+                if (!copied && isOwnSource(sourcePath, fileTarget))
                     log(QStringLiteral("  Copy refused - the target is the source file itself"));
             }
             log(copied ? QStringLiteral("  Copy successful") : QStringLiteral("  Copy failed"));

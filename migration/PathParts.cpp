@@ -60,6 +60,12 @@ QString upperExtensionOf(QStringView path, PathStyle style)
     return ext;
 }
 
+QString withTrailingSeparator(const QString &path, PathStyle style)
+{
+    const QChar separator = style == PathStyle::Windows ? u'\\' : u'/';
+    return path.endsWith(separator) ? path : path + separator;
+}
+
 QString ExtractPureFilename(QStringView Dateiname, PathStyle style)
 {
     const int dot = extensionDot(Dateiname, style);

@@ -24,6 +24,10 @@ QString extensionOf(QStringView path, PathStyle style);
 // The extension with a to z upper-cased and nothing else changed.
 QString upperExtensionOf(QStringView path, PathStyle style);
 
+// Appends the separator of the style (a backslash, a slash) unless path ends
+// with one already.
+QString withTrailingSeparator(const QString &path, PathStyle style);
+
 // The text without its extension: cut at the last full stop unless a
 // separator follows it. "intro.final.mp4" -> "intro.final", ".mp4" -> "".
 QString ExtractPureFilename(QStringView Dateiname, PathStyle style);

@@ -105,6 +105,9 @@ TEST(PathParts, PureFilenameFolderPartAndExtensionInBothStyles)
         EXPECT_EQ(folderPart(path, c.style), QString::fromUtf8(c.folder));
         EXPECT_EQ(upperExtensionOf(path, c.style), QString::fromUtf8(c.upperExtension));
     }
+    EXPECT_EQ(withTrailingSeparator("C:\\Out", W), QStringLiteral("C:\\Out\\"));
+    EXPECT_EQ(withTrailingSeparator("C:\\Out\\", W), QStringLiteral("C:\\Out\\"));
+    EXPECT_EQ(withTrailingSeparator("/out", P), QStringLiteral("/out/"));
     // Only a to z are upper-cased.
     EXPECT_EQ(upperExtensionOf(QStringLiteral("x.\u00e9a"), W), QStringLiteral(".\u00e9A"));
 }
