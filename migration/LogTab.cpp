@@ -139,9 +139,4 @@ void LogTab::Button5Click()
         clipboard->setText(m_logmemo->toPlainText());
 }
 
-void LogTab::LoggingClick()
-{
-    emit stopPreviewRequested();
-}
-
 } // namespace tessary

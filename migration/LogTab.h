@@ -37,13 +37,10 @@ public slots:
     // "Copy log to clipboard": the whole log as plain text; nothing happens
     // when the platform has no clipboard.
     void Button5Click();
-    // A click on the "Log" tab item: the window stops the preview.
-    void LoggingClick();
 
 signals:
     // "Close" was pressed: the window runs its Button4Click.
     void Button4Clicked();
-    void stopPreviewRequested();
 
 private:
     QFrame *m_rectangle5 = nullptr;

@@ -8,7 +8,6 @@
 //   m_questions = std::make_unique<UserDialogsQuestions>(*m_dialogs, this);
 //   m_migration = new MigrationController(m_logTab, *m_questions, this);
 //   connect(m_logTab, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
-//   connect(m_logTab, &LogTab::stopPreviewRequested, <stop the preview>);
 //   connect(m_migration, &MigrationController::migrationStateEntered, this, [this] {
 //       // Control_Layout, OpenItem and Reporting off, preview stopped, Log tab shown
 //   });
