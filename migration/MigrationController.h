@@ -2,34 +2,12 @@
 // thread, the copies and the rewriting on a worker thread, the log lines and
 // the progress back to the "Log" tab in batches.
 //
-// How the main window wires it:
-//
-//   m_logTab = new LogTab;                          // the "Log" tab's content
-//   m_questions = std::make_unique<UserDialogsQuestions>(*m_dialogs, this);
-//   m_migration = new MigrationController(m_logTab, *m_questions, this);
-//   connect(m_logTab, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
-//   connect(m_migration, &MigrationController::migrationStateEntered, this, [this] {
-//       // Control_Layout, OpenItem and Reporting off, preview stopped, Log tab shown
-//   });
-//   connect(m_migration, &MigrationController::attemptFinished, this,
-//           [this](const MigrationOutcome &o) { m_JSONfile = o.JSONfile; });
-//
-//   void TForm1::MigrateButtonClick()
-//   {
-//       m_migration->MigrateButtonClick({m_catalogue, m_JSONfile, m_openedFileName,
-//                                        initialFolder(),
-//                                        fromU16(platform::migrationStartFolder())});
-//   }
-//   void TForm1::Button4Click()          // refused while an attempt runs
-//   {
-//       if (!m_migration->canClose()) return;
-//       if (auto text = m_migration->Button4Click()) m_JSONfile = *text;
-//       // Control_Layout, OpenItem and Reporting on, OpenItem shown
-//   }
-//
-// Until attemptFinished, keep everything that reads or changes the held text,
-// the catalogue or the exclusion marks disabled (the open command, the review
-// list's marks); "Close" is held back by the log tab itself.
+// The window (TForm1) starts attempts from MigrateButtonClick, enters the
+// migration state on migrationStateEntered, takes the rewritten text from
+// attemptFinished and leaves the state through Button4Click. Until
+// attemptFinished, everything that reads or changes the held text, the
+// catalogue or the exclusion marks stays disabled; "Close" is held back by
+// the log tab itself.
 #pragma once
 
 #include "migration/MigrationCommand.h"
