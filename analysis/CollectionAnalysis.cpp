@@ -3,7 +3,7 @@
 #include "analysis/JsonDocument.h"
 #include "analysis/ScenePrePass.h"
 #include "analysis/SourceAnalysis.h"
-#include "analysis/TextBridge.h"
+#include "core/TextBridge.h"
 #include "platform/FileSystem.h"
 
 namespace tessary {

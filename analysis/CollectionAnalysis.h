@@ -6,7 +6,7 @@
 #include "analysis/AnalysisControl.h"
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
-#include "migration/PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // analyses parse and the migration rewrites and saves.
 #pragma once
 
-#include "analysis/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <QByteArray>
 #include <QString>

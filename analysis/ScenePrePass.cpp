@@ -1,6 +1,6 @@
 #include "analysis/ScenePrePass.h"
 
-#include "analysis/Utf8Repair.h"
+#include "core/Utf8Repair.h"
 
 namespace tessary {
 

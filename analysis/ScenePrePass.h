@@ -4,7 +4,7 @@
 
 #include "analysis/Catalogue.h"
 #include "analysis/JsonDocument.h"
-#include "analysis/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <QHash>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "analysis/SourceAnalysis.h"
 
 #include "analysis/ItemIconTable.h"
-#include "analysis/TextBridge.h"
-#include "analysis/Utf8Repair.h"
-#include "migration/PathConversions.h"
-#include "migration/PathParts.h"
+#include "core/PathConversions.h"
+#include "core/PathParts.h"
+#include "core/TextBridge.h"
+#include "core/Utf8Repair.h"
 #include "platform/FileSystem.h"
 
 #include <exception>

@@ -5,8 +5,8 @@
 #include "analysis/Catalogue.h"
 #include "analysis/JsonDocument.h"
 #include "analysis/ScenePrePass.h"
-#include "analysis/TextEncoding.h"
-#include "migration/PathStyle.h"
+#include "core/PathStyle.h"
+#include "core/TextEncoding.h"
 
 namespace tessary {
 

@@ -4,7 +4,7 @@
 #include "app/DrawnSplitter.h"
 #include "app/MigrationArea.h"
 #include "app/SystemShell.h"
-#include "migration/PathParts.h"
+#include "core/PathParts.h"
 #include "report/AnalysisReport.h"
 #include "review/ExclusionPanel.h"
 #include "review/ReviewListView.h"

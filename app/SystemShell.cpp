@@ -1,6 +1,6 @@
 #include "app/SystemShell.h"
 
-#include "analysis/TextBridge.h"
+#include "core/TextBridge.h"
 #include "platform/Shell.h"
 
 namespace tessary {

@@ -1,17 +1,18 @@
 #include "app/Unit1.h"
 
 #include "analysis/CollectionAnalysis.h"
-#include "analysis/TextBridge.h"
-#include "app/AppInfo.h"
 #include "app/CollectionOpenJob.h"
 #include "app/DarkLook.h"
+#include "app/DonationPage.h"
 #include "app/HeaderStrip.h"
 #include "app/ItemPictures.h"
 #include "app/OpenItemTab.h"
 #include "app/UserDialogsQuestions.h"
+#include "core/AppInfo.h"
+#include "core/PathParts.h"
+#include "core/TextBridge.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
-#include "migration/PathParts.h"
 #include "platform/Environment.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
@@ -78,7 +79,8 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     m_logging->setObjectName(QStringLiteral("Logging"));
     m_mainTabControl->addTab(m_logging, QStringLiteral("Log"));
     m_migrationQuestions = std::make_unique<UserDialogsQuestions>(*m_dialogs, this);
-    m_migration = new MigrationController(m_logging, *m_migrationQuestions, this);
+    m_migration = new MigrationController(*m_migrationQuestions, this);
+    m_logging->follow(*m_migration);
     column->addWidget(m_mainTabControl, 1);
     setCentralWidget(central);
 
@@ -89,8 +91,7 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     connect(m_openItem->MigrateButton(), &QPushButton::clicked, this, &TForm1::MigrateButtonClick);
     connect(m_mainTabControl, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
     connect(m_logging, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
-    connect(m_migration, &MigrationController::migrationStateEntered, this,
-            &TForm1::enterMigrationState);
+    connect(m_migration, &MigrationController::attemptStarted, this, &TForm1::enterMigrationState);
     connect(m_migration, &MigrationController::attemptFinished, this,
             [this](const MigrationOutcome &outcome) { m_JSONfile = outcome.JSONfile; });
 

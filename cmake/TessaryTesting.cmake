@@ -1,6 +1,7 @@
 # tessary_add_test(<name> SOURCES <files...> LIBS <libs...> [QT])
 # Builds one GoogleTest program and registers its cases with CTest.
-# QT: the program gets a QApplication (offscreen) before the cases run.
+# QT: the program gets a QApplication before the cases run; its main puts
+# Qt on the offscreen platform, so no test needs a display.
 include(GoogleTest)
 
 function(tessary_add_test name)
@@ -16,7 +17,5 @@ function(tessary_add_test name)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

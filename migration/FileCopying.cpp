@@ -1,8 +1,8 @@
 #include "migration/FileCopying.h"
 
-#include "analysis/TextBridge.h"
+#include "core/PathParts.h"
+#include "core/TextBridge.h"
 #include "migration/MigrationProgress.h"
-#include "migration/PathParts.h"
 #include "platform/FileSystem.h"
 
 #include <QFileInfo>

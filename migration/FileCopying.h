@@ -2,8 +2,8 @@
 // migration. Paths are in the disk form of the given style.
 #pragma once
 
+#include "core/PathStyle.h"
 #include "migration/MigrationLog.h"
-#include "migration/PathStyle.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "migration/LogTab.h"
 
+#include "migration/MigrationController.h"
+
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -67,6 +69,19 @@ LogTab::LogTab(QWidget *parent) : QWidget(parent)
     connect(m_button4, &QPushButton::clicked, this, &LogTab::Button4Clicked);
     connect(m_button5, &QPushButton::clicked, this, &LogTab::Button5Click);
     setStripColour(StripColour::Grey);
+}
+
+void LogTab::follow(const MigrationController &controller)
+{
+    connect(&controller, &MigrationController::attemptStarted, this, [this] {
+        clearLog();
+        setAttemptRunning(true);
+    });
+    connect(&controller, &MigrationController::logLinesAdded, this, &LogTab::appendLines);
+    connect(&controller, &MigrationController::progressChanged, this, &LogTab::setProgress);
+    connect(&controller, &MigrationController::stripColourChanged, this, &LogTab::setStripColour);
+    connect(&controller, &MigrationController::attemptFinished, this,
+            [this] { setAttemptRunning(false); });
 }
 
 QColor LogTab::colourOf(StripColour colour)

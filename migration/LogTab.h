@@ -15,11 +15,17 @@ class QPushButton;
 
 namespace tessary {
 
+class MigrationController;
+
 class LogTab : public QWidget
 {
     Q_OBJECT
 public:
     explicit LogTab(QWidget *parent = nullptr);
+
+    // Shows the attempts of controller: its lines, progress and colour; the
+    // log is cleared when an attempt starts, "Close" held back while it runs.
+    void follow(const MigrationController &controller);
 
     static QColor colourOf(StripColour colour);
     QColor rectangle5Colour() const { return m_rectangle5Colour; }

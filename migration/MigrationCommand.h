@@ -11,10 +11,10 @@
 
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
+#include "core/PathStyle.h"
 #include "migration/MigrationLog.h"
 #include "migration/MigrationProgress.h"
 #include "migration/MigrationQuestions.h"
-#include "migration/PathStyle.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,6 @@
 #include "migration/MigrationController.h"
 
-#include "analysis/TextBridge.h"
-#include "migration/LogTab.h"
+#include "core/TextBridge.h"
 #include "platform/Clock.h"
 
 #include <QMetaObject>
@@ -9,19 +8,14 @@
 
 namespace tessary {
 
-MigrationController::MigrationController(LogTab *logTab, MigrationQuestions &questions,
-                                         QObject *parent, const MigrationClock *clock)
-    : QObject(parent), m_logTab(logTab), m_questions(questions),
-      m_clock(clock ? *clock : m_systemClock)
+MigrationController::MigrationController(MigrationQuestions &questions, QObject *parent,
+                                         const MigrationClock *clock)
+    : QObject(parent), m_questions(questions), m_clock(clock ? *clock : m_systemClock)
 {
     m_log = std::make_unique<TimestampedLog>(m_clock, fromU16(platform::regionalTimeSeparator()),
                                              [this](const QString &line) { queueLine(line); });
     connect(&m_watcher, &QFutureWatcher<MigrationOutcome>::finished, this,
             &MigrationController::backgroundEnded);
-    if (m_logTab) {
-        connect(this, &MigrationController::logLinesAdded, m_logTab, &LogTab::appendLines);
-        connect(this, &MigrationController::progressChanged, m_logTab, &LogTab::setProgress);
-    }
 }
 
 MigrationController::~MigrationController()
@@ -34,11 +28,7 @@ bool MigrationController::MigrateButtonClick(MigrationInputs inputs)
 {
     if (!m_session.startAttempt(inputs.JSONfile))
         return false;
-    emit migrationStateEntered();
-    if (m_logTab) {
-        m_logTab->clearLog();
-        m_logTab->setAttemptRunning(true);
-    }
+    emit attemptStarted();
 
     m_command = std::make_shared<MigrationCommand>(std::move(inputs), *m_log, m_clock);
     const std::optional<MigrationPlan> plan = m_command->prepare(m_questions);
@@ -60,9 +50,7 @@ std::optional<HeldText> MigrationController::Button4Click()
     if (isRunning())
         return std::nullopt;
     std::optional<HeldText> restored = m_session.Button4Click();
-    if (m_logTab)
-        m_logTab->setStripColour(m_session.colour());
-    emit migrationStateLeft();
+    emit stripColourChanged(m_session.colour());
     return restored;
 }
 
@@ -125,10 +113,7 @@ void MigrationController::finish(const MigrationOutcome &outcome)
     deliver();
     m_command.reset();
     m_session.attemptEnded(outcome.colour);
-    if (m_logTab) {
-        m_logTab->setStripColour(m_session.colour());
-        m_logTab->setAttemptRunning(false);
-    }
+    emit stripColourChanged(m_session.colour());
     emit attemptFinished(outcome);
 }
 

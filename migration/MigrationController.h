@@ -1,13 +1,13 @@
 // Runs migration attempts for the window: the questions on the user-interface
 // thread, the copies and the rewriting on a worker thread, the log lines and
-// the progress back to the "Log" tab in batches.
+// the progress back to this object's thread in batches, as signals. It knows
+// no widget; the "Log" tab follows its signals (LogTab::follow).
 //
 // The window (TForm1) starts attempts from MigrateButtonClick, enters the
-// migration state on migrationStateEntered, takes the rewritten text from
+// migration state on attemptStarted, takes the rewritten text from
 // attemptFinished and leaves the state through Button4Click. Until
 // attemptFinished, everything that reads or changes the held text, the
-// catalogue or the exclusion marks stays disabled; "Close" is held back by
-// the log tab itself.
+// catalogue or the exclusion marks stays disabled, and "Close" is refused.
 #pragma once
 
 #include "migration/MigrationCommand.h"
@@ -21,16 +21,13 @@
 
 namespace tessary {
 
-class LogTab;
-
 class MigrationController : public QObject
 {
     Q_OBJECT
 public:
-    // logTab (optional) is fed with the lines, the progress and the colour.
     // clock: the system's when null.
-    MigrationController(LogTab *logTab, MigrationQuestions &questions, QObject *parent = nullptr,
-                        const MigrationClock *clock = nullptr);
+    explicit MigrationController(MigrationQuestions &questions, QObject *parent = nullptr,
+                                 const MigrationClock *clock = nullptr);
     ~MigrationController() override;
 
     // Starts an attempt: asks the questions now, then copies in the
@@ -47,11 +44,12 @@ public:
     const MigrationSession &session() const { return m_session; }
 
 signals:
-    void migrationStateEntered();
+    // An attempt starts: the migration state begins and the log is empty.
+    void attemptStarted();
     void logLinesAdded(const QStringList &lines);
     void progressChanged(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
+    void stripColourChanged(tessary::StripColour colour);
     void attemptFinished(const tessary::MigrationOutcome &outcome);
-    void migrationStateLeft();
 
 private:
     // Lines and progress from any thread, delivered on this object's thread.
@@ -62,7 +60,6 @@ private:
     void finish(const MigrationOutcome &outcome);
     void backgroundEnded();
 
-    LogTab *m_logTab;
     MigrationQuestions &m_questions;
     SystemClock m_systemClock;
     const MigrationClock &m_clock;

@@ -1,6 +1,6 @@
 #include "migration/MigrationLog.h"
 
-#include "analysis/TextBridge.h"
+#include "core/TextBridge.h"
 
 namespace tessary {
 

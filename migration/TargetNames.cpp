@@ -1,7 +1,7 @@
 #include "migration/TargetNames.h"
 
-#include "analysis/TextBridge.h"
-#include "migration/PathParts.h"
+#include "core/PathParts.h"
+#include "core/TextBridge.h"
 #include "platform/FileSystem.h"
 
 namespace tessary {

@@ -4,7 +4,7 @@
 // source named by several rows keeps its one target.
 #pragma once
 
-#include "migration/PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "report/AnalysisReport.h"
 
-#include "analysis/Utf8Repair.h"
-#include "migration/PathParts.h"
+#include "core/PathParts.h"
+#include "core/Utf8Repair.h"
 
 #include <QSet>
 

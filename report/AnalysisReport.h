@@ -3,8 +3,8 @@
 #pragma once
 
 #include "analysis/Catalogue.h"
-#include "analysis/TextEncoding.h"
-#include "migration/PathStyle.h"
+#include "core/PathStyle.h"
+#include "core/TextEncoding.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "report/ReportTab.h"
 
-#include "analysis/TextBridge.h"
+#include "core/TextBridge.h"
 #include "platform/Host.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "review/PreviewKind.h"
 
-#include "migration/PathParts.h"
+#include "core/PathParts.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // How the preview shows a file, decided by its extension alone.
 #pragma once
 
-#include "migration/PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <QString>
 

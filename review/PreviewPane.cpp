@@ -1,7 +1,7 @@
 #include "review/PreviewPane.h"
 
-#include "analysis/TextBridge.h"
-#include "migration/PathConversions.h"
+#include "core/PathConversions.h"
+#include "core/TextBridge.h"
 #include "platform/FileSystem.h"
 #include "review/PreviewKind.h"
 #include "review/ScaledPicture.h"

@@ -1,6 +1,6 @@
 #include "review/ReviewModel.h"
 
-#include "migration/PathParts.h"
+#include "core/PathParts.h"
 
 #include <QSize>
 

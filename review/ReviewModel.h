@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analysis/Catalogue.h"
-#include "migration/PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <QAbstractTableModel>
 #include <functional>

@@ -11,3 +11,5 @@ PLAYBACK_PACKAGES=(
     libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-alsa gstreamer1.0-pulseaudio
 )
+# What the test command's checks need beyond the build.
+CHECK_PACKAGES=(clang-format)

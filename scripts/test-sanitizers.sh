@@ -15,7 +15,6 @@ cmake --build build-sanitize --parallel
 
 # Leaks count for our own code; scripts/lsan.supp names the known ones of the
 # system libraries below the window (fonts, graphics, media).
-export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -4,13 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${PLAYBACK_PACKAGES[@]}"
-scripts/build.sh
-export QT_QPA_PLATFORM=offscreen
+scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${PLAYBACK_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+scripts/check-layers.sh
+scripts/check-format.sh
+# Warnings are errors here; the run command builds the same code without.
+scripts/build.sh -DTESSARY_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
 
-for extra in scripts/test-windows.sh scripts/test-sanitizers.sh; do
-    if [ -x "$extra" ]; then
-        "$extra"
-    fi
-done
+# Both stages always run: a lost run bit must fail here, not skip a stage.
+bash scripts/test-windows.sh
+bash scripts/test-sanitizers.sh

@@ -1,6 +1,7 @@
-#include "app/AppInfo.h"
+#include "app/DonationPage.h"
 #include "app/DrawnSplitter.h"
 #include "app/WindowHarness.h"
+#include "core/AppInfo.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
 

@@ -47,10 +47,12 @@ TEST(LogTab, StripColoursLogLinesAndClipboard)
 class MigrationControllerTest : public MigrationFixture
 {
 protected:
-    void waitForAttempt(const MigrationController &controller)
+    // Waits for the attempt's end, ten seconds at most.
+    static void waitForAttempt(QSignalSpy &finished)
     {
-        while (controller.isRunning())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (finished.isEmpty()) {
+            EXPECT_TRUE(finished.wait(10000));
+        }
     }
 };
 
@@ -63,12 +65,13 @@ TEST_F(MigrationControllerTest, AttemptRunsInTheBackgroundAndCloseRestoresTheTex
     addRow("A", "a.png");
 
     LogTab tab;
-    MigrationController controller(&tab, questions, nullptr, &clock);
+    MigrationController controller(questions, nullptr, &clock);
+    tab.follow(controller);
     QSignalSpy finished(&controller, &MigrationController::attemptFinished);
     QSignalSpy progress(&controller, &MigrationController::progressChanged);
     ASSERT_TRUE(controller.MigrateButtonClick(inputs()));
     EXPECT_FALSE(controller.Button4Click().has_value()); // held back while it runs
-    waitForAttempt(controller);
+    waitForAttempt(finished);
 
     ASSERT_EQ(finished.count(), 1);
     const auto outcome = finished.first().first().value<MigrationOutcome>();
@@ -89,7 +92,8 @@ TEST_F(MigrationControllerTest, ARefusedAttemptEndsAtOnceAndCloseBeforeAnyAttemp
 {
     load(QStringLiteral(R"({"name": "Show", "sources": [], "transitions": []})"));
     LogTab tab;
-    MigrationController controller(&tab, questions, nullptr, &clock);
+    MigrationController controller(questions, nullptr, &clock);
+    tab.follow(controller);
     EXPECT_FALSE(controller.Button4Click().has_value());
 
     questions.folder.clear();

@@ -1,5 +1,5 @@
 #include "MigrationFixture.h"
-#include "app/AppInfo.h"
+#include "core/AppInfo.h"
 #include "migration/MigrationSession.h"
 
 #include <QDir>

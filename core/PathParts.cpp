@@ -1,4 +1,4 @@
-#include "migration/PathParts.h"
+#include "core/PathParts.h"
 
 namespace tessary {
 

@@ -1,7 +1,7 @@
 // Splitting a path into folder part, last part and extension.
 #pragma once
 
-#include "migration/PathStyle.h"
+#include "core/PathStyle.h"
 
 #include <QString>
 

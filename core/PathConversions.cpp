@@ -1,7 +1,7 @@
-#include "migration/PathConversions.h"
+#include "core/PathConversions.h"
 
-#include "analysis/TextBridge.h"
-#include "analysis/Utf8Repair.h"
+#include "core/TextBridge.h"
+#include "core/Utf8Repair.h"
 #include "platform/FileSystem.h"
 
 namespace tessary {

@@ -1,6 +1,6 @@
-#include "migration/PathConversions.h"
+#include "core/PathConversions.h"
 
-#include "migration/PathParts.h"
+#include "core/PathParts.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

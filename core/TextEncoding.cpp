@@ -1,6 +1,6 @@
-#include "analysis/TextEncoding.h"
+#include "core/TextEncoding.h"
 
-#include "analysis/TextBridge.h"
+#include "core/TextBridge.h"
 #include "platform/CodePage.h"
 
 #include <string_view>

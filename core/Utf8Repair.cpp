@@ -1,6 +1,6 @@
-#include "analysis/Utf8Repair.h"
+#include "core/Utf8Repair.h"
 
-#include "analysis/TextBridge.h"
+#include "core/TextBridge.h"
 #include "platform/CodePage.h"
 
 namespace tessary {

@@ -7,8 +7,8 @@
 // name character, so only the UTF-8 repair applies.
 #pragma once
 
-#include "analysis/TextEncoding.h"
-#include "migration/PathStyle.h"
+#include "core/PathStyle.h"
+#include "core/TextEncoding.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // characters.
 #pragma once
 
-#include "analysis/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <QString>
 
