@@ -2,7 +2,7 @@
 // analysis or a clear red message, and no file is ever written.
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/StatusLine.h"
-#include "robustness/WorkingFolder.h"
+#include "robustness/TestData.h"
 #include "support/TestFiles.h"
 
 #include <QDirIterator>

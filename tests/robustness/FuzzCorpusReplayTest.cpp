@@ -1,7 +1,7 @@
 // Replays the fuzz corpus (seeds and every input the fuzzer once broke the
 // analysis with) through the fuzz target's check, in the regular test run.
 #include "fuzz/AnalysisPathCheck.h"
-#include "robustness/WorkingFolder.h"
+#include "robustness/TestData.h"
 #include "support/TestFiles.h"
 
 #include <QDirIterator>

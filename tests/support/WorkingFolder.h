@@ -1,5 +1,8 @@
 // Runs a test with the current folder set to another one, so that relative
-// paths in a collection resolve there and not in the build tree.
+// paths resolve there and not in the build tree. A Windows-style path such
+// as C:\Media\logo.png has no slash, so on a POSIX host it is one file name
+// in the current folder: tests that drive the window or the migration in
+// Windows path style work inside a WorkingFolder of their own.
 #pragma once
 
 #include <QDir>
@@ -21,10 +24,5 @@ public:
 private:
     QString m_previous;
 };
-
-inline QString testDataPath(const QString &name)
-{
-    return QStringLiteral(TESSARY_TEST_DATA_DIR "/") + name;
-}
 
 } // namespace tessary::test
