@@ -6,7 +6,8 @@
 
 namespace tessary {
 
-CollectionOpenJob::CollectionOpenJob(QObject *parent) : QObject(parent)
+CollectionOpenJob::CollectionOpenJob(PathStyle style, QObject *parent)
+    : QObject(parent), m_style(style)
 {
     connect(&m_watcher, &QFutureWatcher<OpenedCollection>::progressValueChanged, this,
             [this](int value) { emit progress(value, m_watcher.progressMaximum()); });
@@ -25,15 +26,16 @@ CollectionOpenJob::~CollectionOpenJob()
 
 void CollectionOpenJob::start(const QString &path)
 {
-    m_watcher.setFuture(QtConcurrent::run([path](QPromise<OpenedCollection> &promise) {
-        AnalysisControl control;
-        control.progress = [&promise](int done, int total) {
-            promise.setProgressRange(0, total);
-            promise.setProgressValue(done);
-        };
-        control.cancelRequested = [&promise] { return promise.isCanceled(); };
-        promise.addResult(openCollection(path, hostPathStyle(), control));
-    }));
+    m_watcher.setFuture(
+        QtConcurrent::run([path, style = m_style](QPromise<OpenedCollection> &promise) {
+            AnalysisControl control;
+            control.progress = [&promise](int done, int total) {
+                promise.setProgressRange(0, total);
+                promise.setProgressValue(done);
+            };
+            control.cancelRequested = [&promise] { return promise.isCanceled(); };
+            promise.addResult(openCollection(path, style, control));
+        }));
 }
 
 void CollectionOpenJob::waitForFinished()

@@ -14,7 +14,8 @@ class CollectionOpenJob : public QObject
 {
     Q_OBJECT
 public:
-    explicit CollectionOpenJob(QObject *parent = nullptr);
+    // style: how the collection's paths are spelled on disk.
+    explicit CollectionOpenJob(PathStyle style, QObject *parent = nullptr);
     ~CollectionOpenJob() override;
 
     void start(const QString &path);
@@ -27,6 +28,7 @@ signals:
     void finished(const tessary::OpenedCollection &result);
 
 private:
+    PathStyle m_style;
     QFutureWatcher<OpenedCollection> m_watcher;
 };
 

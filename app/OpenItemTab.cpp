@@ -30,9 +30,9 @@ QWidget *withMargins(QWidget *inner, const QMargins &margins, QWidget *parent)
 
 } // namespace
 
-OpenItemTab::OpenItemTab(Catalogue &catalogue, ReviewModel &model, SystemShell &shell,
-                         PreviewPictures pictures, QWidget *parent)
-    : QWidget(parent), m_catalogue(catalogue), m_model(model), m_shell(shell)
+OpenItemTab::OpenItemTab(ReviewModel &model, SystemShell &shell, PreviewPictures pictures,
+                         PathStyle style, QWidget *parent)
+    : QWidget(parent), m_model(model), m_style(style), m_shell(shell)
 {
     setObjectName(QStringLiteral("OpenItem"));
     auto *column = new QVBoxLayout(this);
@@ -123,32 +123,31 @@ void OpenItemTab::Button7Click()
 
 void OpenItemTab::FolderlistClick(const QString &folder)
 {
-    m_model.excludeFolder(folder, hostPathStyle());
+    m_model.excludeFolder(folder, m_style);
     m_exclusions->includeAllButton()->setFocus();
 }
 
 void OpenItemTab::MasterListBoxChange()
 {
-    const int n = m_masterListBox->selectedSourceRow();
-    if (n < 1 || n > m_catalogue.SourceCount())
+    const TSource *row = m_model.selectItem(m_masterListBox->selectedSourceRow());
+    if (!row)
         return; // no row, so nothing to read
-    const TSource &row = m_catalogue.SourceList[n];
-    m_catalogue.SelectedItemPath = row.Filename;
-    m_masterListBox->OpenFileMenue()->setEnabled(!row.IsDirectory);
-    m_preview->Playmedia(m_catalogue.SelectedItemPath);
+    m_masterListBox->OpenFileMenue()->setEnabled(!row->IsDirectory);
+    m_preview->Playmedia(row->Filename);
 }
 
 void OpenItemTab::OpenFileMenueClick()
 {
-    if (!m_catalogue.SelectedItemPath.isEmpty())
-        m_shell.openItem(m_catalogue.SelectedItemPath);
+    const QString &path = m_model.catalogue().SelectedItemPath;
+    if (!path.isEmpty())
+        m_shell.openItem(path);
 }
 
 void OpenItemTab::OpenDirMenueClick()
 {
-    const QString &path = m_catalogue.SelectedItemPath;
+    const QString &path = m_model.catalogue().SelectedItemPath;
     if (!path.isEmpty())
-        m_shell.openItemFolder(path, folderPart(path, hostPathStyle()));
+        m_shell.openItemFolder(path, folderPart(path, m_style));
 }
 
 } // namespace tessary

@@ -3,6 +3,7 @@
 // items, previewing the selected row and opening it through the shell.
 #pragma once
 
+#include "core/PathStyle.h"
 #include "review/PreviewPane.h"
 
 #include <QWidget>
@@ -12,7 +13,6 @@ class QPushButton;
 
 namespace tessary {
 
-class Catalogue;
 class DrawnSplitter;
 class ExclusionPanel;
 class MigrationArea;
@@ -25,9 +25,10 @@ class OpenItemTab : public QWidget
 {
     Q_OBJECT
 public:
-    // catalogue, model, shell: owned by the window; they outlive the tab.
-    OpenItemTab(Catalogue &catalogue, ReviewModel &model, SystemShell &shell,
-                PreviewPictures pictures, QWidget *parent = nullptr);
+    // model, shell: owned by the window; they outlive the tab. style: how
+    // the catalogue's disk paths are spelled.
+    OpenItemTab(ReviewModel &model, SystemShell &shell, PreviewPictures pictures, PathStyle style,
+                QWidget *parent = nullptr);
 
     ReviewListView *MasterListBox() const { return m_masterListBox; }
     PreviewPane *preview() const { return m_preview; }
@@ -51,8 +52,8 @@ public slots:
     void OpenDirMenueClick();
 
 private:
-    Catalogue &m_catalogue;
     ReviewModel &m_model;
+    PathStyle m_style;
     SystemShell &m_shell;
     ExclusionPanel *m_exclusions;
     ReviewListView *m_masterListBox;

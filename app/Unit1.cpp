@@ -13,7 +13,6 @@
 #include "core/TextBridge.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
-#include "platform/Environment.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
 #include "review/ReviewModel.h"
@@ -44,8 +43,9 @@ PreviewPictures previewPictures()
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell> shell,
-               QWidget *parent)
-    : QMainWindow(parent), m_dialogs(std::move(dialogs)), m_shell(std::move(shell))
+               std::optional<HostPaths> paths, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(std::move(dialogs)), m_shell(std::move(shell)),
+      m_paths(paths ? std::move(*paths) : HostPaths::ofThisHost())
 {
     if (!m_dialogs)
         m_dialogs = std::make_unique<QtUserDialogs>();
@@ -55,7 +55,7 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     resize(1107, 761);
     applyDarkLook(*this);
 
-    m_reviewModel = new ReviewModel(m_catalogue, this);
+    m_reviewModel = new ReviewModel(this);
     m_reviewModel->setPictureProvider(
         [](ItemIcon icon) { return QVariant(itemPicture(icon, kRowPictureSize)); });
 
@@ -69,7 +69,7 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
 
     m_mainTabControl = new QTabWidget(central);
     m_mainTabControl->setObjectName(QStringLiteral("MainTabControl"));
-    m_openItem = new OpenItemTab(m_catalogue, *m_reviewModel, *m_shell, previewPictures());
+    m_openItem = new OpenItemTab(*m_reviewModel, *m_shell, previewPictures(), m_paths.style);
     m_mainTabControl->addTab(m_openItem, QStringLiteral("Open and analyze"));
     m_reportTab = new ReportTab;
     m_reporting = m_reportTab;
@@ -78,7 +78,7 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     m_logging = new LogTab;
     m_logging->setObjectName(QStringLiteral("Logging"));
     m_mainTabControl->addTab(m_logging, QStringLiteral("Log"));
-    m_migrationQuestions = std::make_unique<UserDialogsQuestions>(*m_dialogs, this);
+    m_migrationQuestions = std::make_unique<UserDialogsQuestions>(*m_dialogs, m_paths.style, this);
     m_migration = new MigrationController(*m_migrationQuestions, this);
     m_logging->follow(*m_migration);
     column->addWidget(m_mainTabControl, 1);
@@ -95,18 +95,22 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     connect(m_migration, &MigrationController::attemptFinished, this,
             [this](const MigrationOutcome &outcome) { m_JSONfile = outcome.JSONfile; });
 
-    m_openJob = new CollectionOpenJob(this);
+    m_openJob = new CollectionOpenJob(m_paths.style, this);
     connect(m_openJob, &CollectionOpenJob::progress, this, [this](int done, int total) {
         m_progress->setRange(0, total);
         m_progress->setValue(done);
     });
     connect(m_openJob, &CollectionOpenJob::finished, this, &TForm1::applyOpened);
 
-    m_initialFolder = fromU16(platform::sceneCollectionFolder());
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
+
+const Catalogue &TForm1::catalogue() const
+{
+    return m_reviewModel->catalogue();
+}
 
 QWidget *TForm1::buildStatusStrip(QWidget *parent)
 {
@@ -163,9 +167,10 @@ void TForm1::Button1Click()
     request.title = QStringLiteral("Load OBS scene file");
     request.filter = QStringLiteral("OBS scenes (*.json);;OBS scenes backup (*.bak)");
     request.defaultSuffix = QStringLiteral("json");
-    request.initialFolder = m_initialFolder;
+    request.initialFolder = m_paths.sceneCollectionFolder;
     request.fileName = QStringLiteral("*.*");
-    const QString chosen = m_dialogs->chooseFile(this, request);
+    // The dialog's answer enters here, so it is brought into native form here.
+    const QString chosen = nativeForm(m_dialogs->chooseFile(this, request), m_paths.style);
     if (chosen.isEmpty())
         return;
 
@@ -182,14 +187,14 @@ void TForm1::applyOpened(const OpenedCollection &opened)
 {
     m_openedFileName = opened.path;
     m_JSONfile = opened.JSONfile;
-    const QString fileName = lastPart(opened.path, hostPathStyle());
+    const QString fileName = lastPart(opened.path, m_paths.style);
     setWindowTitle(kApplicationTitle + QStringLiteral(" - ") +
-                   ExtractPureFilename(fileName, hostPathStyle()));
+                   ExtractPureFilename(fileName, m_paths.style));
 
     m_reviewModel->FillListbox(opened.analysis.catalogue);
     if (opened.analysis.ok()) {
         const AnalysisReport report =
-            MakeReport(m_catalogue, m_openedFileName, m_JSONfile.encoding(), hostPathStyle());
+            MakeReport(catalogue(), m_openedFileName, m_JSONfile.encoding(), m_paths.style);
         m_reportTab->setLines(report.lines);
         m_openItem->showReportLists(report);
     } else {
@@ -232,8 +237,9 @@ void TForm1::MigrateButtonClick()
 {
     if (isAnalysing())
         return;
-    m_migration->MigrateButtonClick({m_catalogue, m_JSONfile, m_openedFileName, m_initialFolder,
-                                     fromU16(platform::migrationStartFolder()), hostPathStyle()});
+    m_migration->MigrateButtonClick({catalogue(), m_JSONfile, m_openedFileName,
+                                     m_paths.sceneCollectionFolder, m_paths.migrationStartFolder,
+                                     m_paths.style});
 }
 
 void TForm1::enterMigrationState()

@@ -8,10 +8,12 @@
 #include "analysis/StatusLine.h"
 #include "app/SystemShell.h"
 #include "app/UserDialogs.h"
+#include "core/HostPaths.h"
 
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -35,17 +37,21 @@ class TForm1 : public QMainWindow
     Q_OBJECT
 public:
     // dialogs: the questions to the user; shell: the system's opener. The
-    // real ones when null.
+    // real ones when null. paths: the path style and start folders; the
+    // host's own unless given.
     explicit TForm1(std::unique_ptr<UserDialogs> dialogs = nullptr,
-                    std::unique_ptr<SystemShell> shell = nullptr, QWidget *parent = nullptr);
+                    std::unique_ptr<SystemShell> shell = nullptr,
+                    std::optional<HostPaths> paths = std::nullopt, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    const Catalogue &catalogue() const { return m_catalogue; }
+    // The loaded collection's catalogue; the review model owns it.
+    const Catalogue &catalogue() const;
     const HeldText &JSONfile() const { return m_JSONfile; }
     // Full path of the loaded file, as the open dialog gave it.
     const QString &openedFileName() const { return m_openedFileName; }
     // The folder the open dialog starts in; new collections are saved there.
-    const QString &initialFolder() const { return m_initialFolder; }
+    const QString &initialFolder() const { return m_paths.sceneCollectionFolder; }
+    PathStyle pathStyle() const { return m_paths.style; }
 
     ReviewModel &reviewModel() const { return *m_reviewModel; }
     OpenItemTab *openItemTab() const { return m_openItem; }
@@ -89,10 +95,9 @@ private:
     std::unique_ptr<MigrationQuestions> m_migrationQuestions;
     CollectionOpenJob *m_openJob = nullptr;
 
-    Catalogue m_catalogue;
+    HostPaths m_paths;
     HeldText m_JSONfile;
     QString m_openedFileName;
-    QString m_initialFolder;
     ReviewModel *m_reviewModel = nullptr;
 
     HeaderStrip *m_header = nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/UserDialogs.h"
+#include "core/PathParts.h"
 #include "migration/MigrationQuestions.h"
 
 namespace tessary {
@@ -9,18 +10,20 @@ namespace tessary {
 class UserDialogsQuestions : public MigrationQuestions
 {
 public:
-    UserDialogsQuestions(UserDialogs &dialogs, QWidget *parent)
-        : m_dialogs(dialogs), m_parent(parent)
+    UserDialogsQuestions(UserDialogs &dialogs, PathStyle style, QWidget *parent)
+        : m_dialogs(dialogs), m_style(style), m_parent(parent)
     {}
 
+    // The dialog's answer enters here, so it is brought into native form here.
     QString chooseTargetFolder(const QString &title, const QString &initialFolder) override
     {
-        return m_dialogs.chooseFolder(m_parent, title, initialFolder);
+        return nativeForm(m_dialogs.chooseFolder(m_parent, title, initialFolder), m_style);
     }
     bool confirm(const QString &text) override { return m_dialogs.confirm(m_parent, text); }
 
 private:
     UserDialogs &m_dialogs;
+    PathStyle m_style;
     QWidget *m_parent;
 };
 

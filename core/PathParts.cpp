@@ -66,6 +66,15 @@ QString withTrailingSeparator(const QString &path, PathStyle style)
     return path.endsWith(separator) ? path : path + separator;
 }
 
+QString nativeForm(const QString &path, PathStyle style)
+{
+    if (style != PathStyle::Windows)
+        return path;
+    QString native = path;
+    native.replace(u'/', u'\\');
+    return native;
+}
+
 QString ExtractPureFilename(QStringView Dateiname, PathStyle style)
 {
     const int dot = extensionDot(Dateiname, style);

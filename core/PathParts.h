@@ -28,6 +28,11 @@ QString upperExtensionOf(QStringView path, PathStyle style);
 // with one already.
 QString withTrailingSeparator(const QString &path, PathStyle style);
 
+// A path that comes from outside (a file or folder dialog, a drop, the
+// command line) in the style's own form. Windows: Qt's dialogs answer with
+// forward slashes, which become backslashes. POSIX: unchanged.
+QString nativeForm(const QString &path, PathStyle style);
+
 // The text without its extension: cut at the last full stop unless a
 // separator follows it. "intro.final.mp4" -> "intro.final", ".mp4" -> "".
 QString ExtractPureFilename(QStringView Dateiname, PathStyle style);

@@ -26,9 +26,16 @@ constexpr ColumnDesign kColumns[ReviewModel::ColumnCount] = {
 
 } // namespace
 
-ReviewModel::ReviewModel(Catalogue &catalogue, QObject *parent)
-    : QAbstractTableModel(parent), m_catalogue(catalogue)
-{}
+ReviewModel::ReviewModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+const TSource *ReviewModel::selectItem(int n)
+{
+    if (n < 1 || n > m_catalogue.SourceCount())
+        return nullptr;
+    const TSource &row = m_catalogue.SourceList[n];
+    m_catalogue.SelectedItemPath = row.Filename;
+    return &row;
+}
 
 void ReviewModel::setPictureProvider(PictureProvider provider)
 {

@@ -1,6 +1,7 @@
-// The review list as a table model over the catalogue: view row n-1 shows
-// SourceList row n. The exclusion mark in the catalogue is the one state;
-// the check box of the exclusion column shows it.
+// The review list as a table model over the loaded collection's catalogue,
+// which it owns: view row n-1 shows SourceList row n. The exclusion marks and
+// the selected item live in the catalogue, and only this model writes them;
+// everyone else reads catalogue().
 #pragma once
 
 #include "analysis/Catalogue.h"
@@ -30,8 +31,9 @@ public:
     // The picture shown for a row's icon (a QPixmap or QIcon), or an empty QVariant.
     using PictureProvider = std::function<QVariant(ItemIcon)>;
 
-    // catalogue: owned by the window; it outlives the model.
-    explicit ReviewModel(Catalogue &catalogue, QObject *parent = nullptr);
+    explicit ReviewModel(QObject *parent = nullptr);
+
+    const Catalogue &catalogue() const { return m_catalogue; }
 
     void setPictureProvider(PictureProvider provider);
 
@@ -43,6 +45,10 @@ public:
     void setAllExcluded(bool excluded);
     // Excludes exactly the rows whose folder part equals folder; never clears a mark.
     void excludeFolder(const QString &folder, PathStyle style);
+
+    // Remembers row n (from 1) as the selected item (SelectedItemPath); the
+    // row, or null when n names none.
+    const TSource *selectItem(int n);
 
     // The SourceList row (from 1) that a view index shows.
     static int sourceRow(const QModelIndex &index) { return index.row() + 1; }
@@ -58,7 +64,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    Catalogue &m_catalogue;
+    Catalogue m_catalogue;
     PictureProvider m_pictures;
 };
 

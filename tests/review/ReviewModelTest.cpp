@@ -39,8 +39,8 @@ QList<bool> marks(const Catalogue &catalogue)
 class ReviewModelTest : public ::testing::Test
 {
 protected:
-    Catalogue catalogue;
-    ReviewModel model{catalogue};
+    ReviewModel model;
+    const Catalogue &catalogue = model.catalogue();
     QAbstractItemModelTester tester{&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning};
 
@@ -125,7 +125,8 @@ TEST_F(ReviewModelTest, ANewAnalysisClearsEveryMarkAndKeepsTheSelection)
 {
     fill();
     model.setAllExcluded(true);
-    catalogue.SelectedItemPath = QStringLiteral("C:\\Media\\a.png");
+    ASSERT_NE(model.selectItem(1), nullptr); // C:\Media\a.png
+    EXPECT_EQ(model.selectItem(6), nullptr);
     Catalogue fresh = catalogueOf({row("Logo", "C:\\Media\\a.png"), row("New", "C:\\n.png")});
     fresh.SourceList[1].ExludeFromMigration = true;
     model.FillListbox(fresh);
