@@ -1,8 +1,10 @@
 // A whole migration driven through the real window: the button, the
-// questions, the log tab and "Close".
+// questions, the log tab and "Close", in the host's path style and in
+// Windows style with dialog answers written with forward slashes.
 #include "app/WindowHarness.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
+#include "report/ReportTab.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -16,10 +18,10 @@ using namespace tessary::test;
 
 namespace {
 
-class MigrationWindowTest : public ::testing::Test
+class MigrationWindowTest : public ::testing::TestWithParam<PathStyle>
 {
 protected:
-    WindowHarness window;
+    WindowHarness window{GetParam()};
 
     QTabWidget *tabs() const { return window.form->MainTabControl(); }
     bool tabEnabled(const char *name) const
@@ -39,21 +41,29 @@ protected:
     }
 };
 
+std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
+{
+    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
+}
+
 } // namespace
 
-TEST_F(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseRestoresTheWindow)
+INSTANTIATE_TEST_SUITE_P(BothStyles, MigrationWindowTest,
+                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+
+TEST_P(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseRestoresTheWindow)
 {
     const QString scenes = window.form->initialFolder();
-    ASSERT_TRUE(scenes.startsWith(window.files.path())) << "never the user's own folder";
-    QDir().mkpath(scenes);
-    const QString loaded =
-        writeCollection(window.files, "Show.json", "Show",
-                        {{"Logo", writePicture(window.files, "media/logo.png", {8, 8})}});
-    const QByteArray loadedBytes = readAll(loaded);
+    ASSERT_TRUE(window.hostFile(scenes).startsWith(window.files.path()))
+        << "never the user's own folder";
+    QDir().mkpath(window.hostFile(scenes));
+    const QString loaded = window.collection("show/Show.json", "Show",
+                                             {{"Logo", window.picture("media/logo.png", {8, 8})}});
+    const QByteArray loadedBytes = readAll(window.hostFile(loaded));
     window.open(loaded);
     const HeldText before = window.form->JSONfile();
 
-    window.dialogs().nextFolder = window.files.filePath("target");
+    window.dialogs().nextFolder = window.dialogForm(window.place("target"));
     window.dialogs().answerYes = true;
     migrate();
 
@@ -64,9 +74,10 @@ TEST_F(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseR
     EXPECT_EQ(window.form->Logging()->rectangle5Colour(), QColor(0xFF008000));
     EXPECT_TRUE(log().endsWith("   Migration completed")) << log().toStdString();
     EXPECT_EQ(window.dialogs().questions.size(), 2);
-    EXPECT_TRUE(QFile::exists(window.files.filePath("target/logo.png")));
-    const QStringList saved = QDir(scenes).entryList({"Show (migrated *).json"}, QDir::Files);
+    EXPECT_EQ(window.filesIn(window.place("target")), QStringList{"logo.png"});
+    const QStringList saved = window.filesIn(scenes);
     ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved[0].startsWith("Show (migrated ")) << saved[0].toStdString();
     EXPECT_FALSE(window.form->JSONfile() == before); // the rewritten text until "Close"
 
     window.child<QPushButton>("Button4")->click();
@@ -77,13 +88,13 @@ TEST_F(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseR
     EXPECT_EQ(tabs()->currentWidget()->objectName(), QStringLiteral("OpenItem"));
     EXPECT_EQ(window.form->Logging()->rectangle5Colour(), QColor(0xFF585858));
     EXPECT_FALSE(log().isEmpty()); // the log keeps its lines
-    EXPECT_EQ(readAll(loaded), loadedBytes);
+    EXPECT_EQ(readAll(window.hostFile(loaded)), loadedBytes);
 }
 
-TEST_F(MigrationWindowTest, MissingItemsRefuseTheMigrationWithoutAQuestion)
+TEST_P(MigrationWindowTest, MissingItemsRefuseTheMigrationWithoutAQuestion)
 {
-    const QString loaded = writeCollection(window.files, "Broken.json", "Broken",
-                                           {{"Gone", window.files.filePath("gone.png")}});
+    const QString loaded =
+        window.collection("Broken.json", "Broken", {{"Gone", window.place("gone.png")}});
     window.open(loaded);
     window.dialogs().answerYes = true;
     migrate();
@@ -96,10 +107,52 @@ TEST_F(MigrationWindowTest, MissingItemsRefuseTheMigrationWithoutAQuestion)
     EXPECT_TRUE(tabEnabled("OpenItem"));
 }
 
-TEST_F(MigrationWindowTest, CloseBeforeAnyAttemptKeepsTheLoadedText)
+TEST_P(MigrationWindowTest, CloseBeforeAnyAttemptKeepsTheLoadedText)
 {
-    window.open(writeCollection(window.files, "Show.json", "Show", {}));
+    window.open(window.collection("Show.json", "Show", {}));
     const HeldText loaded = window.form->JSONfile();
     window.child<QPushButton>("Button4")->click();
     EXPECT_EQ(window.form->JSONfile(), loaded);
+}
+
+// Every name the user sees and every path the attempt writes comes from the
+// dialogs' answers: the caption, the report, the confirmation, the new file.
+TEST_P(MigrationWindowTest, DialogAnswersBecomeTheNamesAndPathsOfTheWholeChain)
+{
+    const bool windows = GetParam() == PathStyle::Windows;
+    const QString scenes = window.form->initialFolder();
+    QDir().mkpath(window.hostFile(scenes));
+    const QString logo = window.picture("Stream/logo.png", {8, 8});
+    const QString loaded = window.collection(
+        windows ? QStringLiteral("Users/Bob/AppData/Roaming/obs-studio/basic/scenes/Untitled.json")
+                : QStringLiteral("config/obs-studio/basic/scenes/Untitled.json"),
+        "Untitled", {{"Logo", logo}});
+    window.open(loaded);
+
+    EXPECT_EQ(window.form->windowTitle(), "Tessary V 2.1 - Untitled");
+    EXPECT_EQ(window.form->openedFileName(), loaded);
+    const QString fileLine = "File name is " + loaded;
+    EXPECT_TRUE(window.form->reportTab()->lines().contains(fileLine))
+        << window.form->reportTab()->lines().join('\n').toStdString();
+
+    const QString target = window.place("Show media");
+    window.dialogs().nextFolder = window.dialogForm(target);
+    window.dialogs().answerYes = true;
+    migrate();
+    ASSERT_EQ(window.dialogs().questions.size(), 2);
+    const QString confirmed = window.dialogs().questions[1];
+    EXPECT_TRUE(confirmed.startsWith("The name for the new scene collection will be: \"Untitled "
+                                     "(migrated "))
+        << confirmed.toStdString();
+
+    EXPECT_TRUE(log().endsWith("   Migration completed")) << log().toStdString();
+    const QStringList saved = window.filesIn(scenes);
+    ASSERT_EQ(saved.size(), 2) << saved.join(", ").toStdString(); // the loaded one and the new one
+    const QString newName = saved[0] == "Untitled.json" ? saved[1] : saved[0];
+    const QString newFile = withTrailingSeparator(scenes, GetParam()) + newName;
+    EXPECT_TRUE(log().contains("   Now saving JSON object to " + newFile)) << log().toStdString();
+    const QByteArray written = readAll(window.hostFile(newFile));
+    const QString newLogo = withTrailingSeparator(target, GetParam()) + "logo.png";
+    EXPECT_TRUE(written.contains(window.dialogForm(newLogo).toUtf8())) << written.toStdString();
+    EXPECT_EQ(readAll(window.hostFile(newLogo)), readAll(window.hostFile(logo)));
 }

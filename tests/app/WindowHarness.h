@@ -1,11 +1,15 @@
 // Drives the real main window in tests: scripted dialogs, a shell that only
-// records, and small scene collections written into a temporary folder.
+// records, and small scene collections written into a temporary folder, in
+// the host's path style or in Windows style.
 #pragma once
 
 #include "app/SystemShell.h"
 #include "app/Unit1.h"
 #include "app/UserDialogs.h"
+#include "core/HostPaths.h"
+#include "core/PathParts.h"
 #include "support/TestFiles.h"
+#include "support/WorkingFolder.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -74,9 +78,8 @@ struct FixtureSource
     QString id = QStringLiteral("image_source");
 };
 
-// Writes a collection named name whose scene "Main" shows every source.
-inline QString writeCollection(const TempFolder &folder, const QString &fileName,
-                               const QString &name, const std::vector<FixtureSource> &sources)
+// A collection named name whose scene "Main" shows every source.
+inline QByteArray collectionJson(const QString &name, const std::vector<FixtureSource> &sources)
 {
     QJsonArray items;
     QJsonArray entries;
@@ -96,27 +99,50 @@ inline QString writeCollection(const TempFolder &folder, const QString &fileName
         {"id", "scene"}, {"name", "Main"}, {"settings", QJsonObject{{"items", items}}}});
     const QJsonObject collection{
         {"name", name}, {"sources", entries}, {"transitions", QJsonArray()}};
-    return folder.write(fileName, QJsonDocument(collection).toJson());
+    return QJsonDocument(collection).toJson();
 }
 
+// Writes that collection as fileName in folder.
+inline QString writeCollection(const TempFolder &folder, const QString &fileName,
+                               const QString &name, const std::vector<FixtureSource> &sources)
+{
+    return folder.write(fileName, collectionJson(name, sources));
+}
+
+// The real window over files in this test's temporary folder, in either
+// path style. In Windows style the window spells every path as Windows does
+// (C:\media\logo.png); on a POSIX host such a path has no slash and so is one
+// file name, which the harness keeps in its temporary folder by making that
+// the working folder. The dialogs then answer as Qt's dialogs do on Windows,
+// with forward slashes.
 class WindowHarness
 {
 public:
-    WindowHarness()
+    explicit WindowHarness(PathStyle style = hostPathStyle())
+        : style(style), m_workingFolder(files.path())
     {
-        // The window saves new collections into the user's scene collection
-        // folder: point it into this test's own folder.
-        qputenv("XDG_CONFIG_HOME", files.filePath(QStringLiteral("config")).toUtf8());
+        HostPaths paths;
+        paths.style = style;
+        if (style == PathStyle::Windows) {
+            paths.sceneCollectionFolder =
+                QStringLiteral("C:\\Users\\Bob\\AppData\\Roaming\\obs-studio\\basic\\scenes");
+            paths.migrationStartFolder = QStringLiteral("C:\\");
+        } else {
+            // Never the user's own folder.
+            paths.sceneCollectionFolder =
+                files.filePath(QStringLiteral("config/obs-studio/basic/scenes"));
+            paths.migrationStartFolder = files.path();
+        }
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         form = std::make_unique<TForm1>(std::move(dialogs),
-                                        std::make_unique<RecordingShell>(shellCalls));
+                                        std::make_unique<RecordingShell>(shellCalls), paths);
     }
 
     // Opens the file through the open button and waits for the analysis.
     void open(const QString &path)
     {
-        m_dialogs->nextFile = path;
+        m_dialogs->nextFile = dialogForm(path);
         form->Button1Click();
         form->waitForAnalysis();
     }
@@ -128,11 +154,76 @@ public:
 
     ScriptedDialogs &dialogs() const { return *m_dialogs; }
 
+    // The window's path for relative ("media/logo.png"): inside the
+    // temporary folder, or in Windows style C:\media\logo.png.
+    QString place(const QString &relative) const
+    {
+        if (style != PathStyle::Windows)
+            return files.filePath(relative);
+        return QStringLiteral("C:\\") + QString(relative).replace(u'/', u'\\');
+    }
+    // Where the bytes of a window path lie on this host.
+    QString hostFile(const QString &windowPath) const
+    {
+        return style == PathStyle::Windows ? files.filePath(windowPath) : windowPath;
+    }
+    // A path as a dialog gives it: forward slashes on Windows too.
+    QString dialogForm(const QString &windowPath) const
+    {
+        return style == PathStyle::Windows ? QString(windowPath).replace(u'\\', u'/') : windowPath;
+    }
+    // Writes bytes at a window path.
+    QString write(const QString &windowPath, const QByteArray &bytes) const
+    {
+        const QString host = hostFile(windowPath);
+        QDir().mkpath(QFileInfo(host).absolutePath());
+        QFile file(host);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return windowPath;
+    }
+    // A small real PNG picture at place(relative).
+    QString picture(const QString &relative, QSize size) const
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = place(relative);
+        QDir().mkpath(QFileInfo(hostFile(path)).absolutePath());
+        image.save(hostFile(path), "PNG");
+        return path;
+    }
+    // A collection at place(relative) whose scene "Main" shows every source;
+    // the sources' window paths are written as OBS Studio writes them.
+    QString collection(const QString &relative, const QString &name,
+                       std::vector<FixtureSource> sources) const
+    {
+        for (FixtureSource &source : sources)
+            source.path = dialogForm(source.path);
+        const QString path = place(relative);
+        write(path, collectionJson(name, sources));
+        return path;
+    }
+    // The names of the files directly in folder (a window path).
+    QStringList filesIn(const QString &folder) const
+    {
+        if (style != PathStyle::Windows)
+            return QDir(folder).entryList(QDir::Files);
+        const QString prefix = withTrailingSeparator(folder, style);
+        QStringList names;
+        for (const QString &name : QDir(files.path()).entryList(QDir::Files)) {
+            if (name.startsWith(prefix) && !name.mid(prefix.size()).contains(u'\\'))
+                names << name.mid(prefix.size());
+        }
+        return names;
+    }
+
     TempFolder files;
+    const PathStyle style;
     std::vector<ShellCall> shellCalls;
     std::unique_ptr<TForm1> form;
 
 private:
+    WorkingFolder m_workingFolder;
     ScriptedDialogs *m_dialogs = nullptr;
 };
 
