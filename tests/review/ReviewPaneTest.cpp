@@ -33,30 +33,30 @@ enum Row
     RowCount = Elsewhere
 };
 
-class ReviewPaneTest : public ::testing::Test
+// The review pane in the host's path style and in Windows style.
+class ReviewPaneTest : public ::testing::TestWithParam<PathStyle>
 {
 protected:
-    WindowHarness window;
-    QString media = window.files.filePath("media/");
+    WindowHarness window{GetParam()};
+    // The media folder as the folder list shows it, with its separator.
+    QString media = withTrailingSeparator(window.place("media"), GetParam());
 
     void SetUp() override
     {
-        const TempFolder &files = window.files;
-        writePicture(files, "media/logo.png", {40, 30});
-        files.write("media/clip.MP4", "not really a film");
-        files.write("media/song.flac", "not really a song");
-        files.makeFolder("media/slides");
-        files.write("media/slides/one.png", "");
-        writePicture(files, "Media/upper.png", {4, 4});
-        writePicture(files, "other/x.png", {4, 4});
-        collection = writeCollection(files, "Show.json", "Show",
-                                     {{"Logo", media + "logo.png"},
-                                      {"Clip", media + "clip.MP4", "ffmpeg_source"},
-                                      {"Song", media + "song.flac", "ffmpeg_source"},
-                                      {"Slides", files.filePath("media/slides"), "slideshow"},
-                                      {"Lost", media + "lost.png"},
-                                      {"Upper", files.filePath("Media/upper.png")},
-                                      {"Elsewhere", files.filePath("other/x.png")}});
+        window.picture("media/logo.png", {40, 30});
+        window.write(window.place("media/clip.MP4"), "not really a film");
+        window.write(window.place("media/song.flac"), "not really a song");
+        QDir().mkpath(window.hostFile(window.place("media/slides")));
+        window.picture("Media/upper.png", {4, 4});
+        window.picture("other/x.png", {4, 4});
+        collection = window.collection("Show.json", "Show",
+                                       {{"Logo", media + "logo.png"},
+                                        {"Clip", media + "clip.MP4", "ffmpeg_source"},
+                                        {"Song", media + "song.flac", "ffmpeg_source"},
+                                        {"Slides", window.place("media/slides"), "slideshow"},
+                                        {"Lost", media + "lost.png"},
+                                        {"Upper", window.place("Media/upper.png")},
+                                        {"Elsewhere", window.place("other/x.png")}});
         window.open(collection);
         ASSERT_EQ(catalogue().SourceCount(), RowCount);
         window.form->show();
@@ -100,7 +100,9 @@ protected:
     QString collection;
 };
 
-TEST_F(ReviewPaneTest, ViewRowNMinusOneShowsCatalogueRowN)
+// The list shows the model, whose own tests cover each rule; here only the
+// wiring: the rows and columns as shown, the two buttons and a new analysis.
+TEST_P(ReviewPaneTest, TheListShowsTheModelAndTheButtonsAndANewAnalysisReachIt)
 {
     QAbstractItemModel *model = list()->model();
     ASSERT_EQ(model->rowCount(), RowCount);
@@ -121,9 +123,22 @@ TEST_F(ReviewPaneTest, ViewRowNMinusOneShowsCatalogueRowN)
     EXPECT_EQ(list()->columnWidth(ReviewModel::PathColumn),
               ReviewModel::columnWidth(ReviewModel::PathColumn));
     EXPECT_EQ(list()->rowHeight(0), 50);
+
+    QTest::mouseClick(window.child<QPushButton>("Button7"), Qt::LeftButton);
+    EXPECT_EQ(marks(), std::vector<bool>(RowCount, true));
+    EXPECT_EQ(ticks(), std::vector<bool>(RowCount, true));
+    QTest::mouseClick(window.child<QPushButton>("Button3"), Qt::LeftButton);
+    EXPECT_EQ(marks(), std::vector<bool>(RowCount, false));
+    EXPECT_EQ(ticks(), std::vector<bool>(RowCount, false));
+
+    QTest::mouseClick(window.child<QPushButton>("Button7"), Qt::LeftButton);
+    clickFolder(media);
+    window.open(collection);
+    EXPECT_EQ(marks(), std::vector<bool>(RowCount, false));
+    EXPECT_EQ(ticks(), std::vector<bool>(RowCount, false));
 }
 
-TEST_F(ReviewPaneTest, TickingARowsBoxMarksThatRowOnly)
+TEST_P(ReviewPaneTest, TickingARowsBoxMarksThatRowOnly)
 {
     const QRect cell =
         list()->visualRect(list()->model()->index(Song - 1, ReviewModel::ExcludeColumn));
@@ -137,17 +152,7 @@ TEST_F(ReviewPaneTest, TickingARowsBoxMarksThatRowOnly)
     EXPECT_EQ(marks(), std::vector<bool>(RowCount, false));
 }
 
-TEST_F(ReviewPaneTest, IncludeAllAndExcludeAllSetEveryMarkAndBox)
-{
-    QTest::mouseClick(window.child<QPushButton>("Button7"), Qt::LeftButton);
-    EXPECT_EQ(marks(), std::vector<bool>(RowCount, true));
-    EXPECT_EQ(ticks(), std::vector<bool>(RowCount, true));
-    QTest::mouseClick(window.child<QPushButton>("Button3"), Qt::LeftButton);
-    EXPECT_EQ(marks(), std::vector<bool>(RowCount, false));
-    EXPECT_EQ(ticks(), std::vector<bool>(RowCount, false));
-}
-
-TEST_F(ReviewPaneTest, FolderClickExcludesExactlyThatFoldersItemsAndFocusesIncludeAll)
+TEST_P(ReviewPaneTest, FolderClickExcludesExactlyThatFoldersItemsAndFocusesIncludeAll)
 {
     // The folder row is counted under its parent; "Media/" differs in case only.
     clickFolder(media);
@@ -159,21 +164,12 @@ TEST_F(ReviewPaneTest, FolderClickExcludesExactlyThatFoldersItemsAndFocusesInclu
     EXPECT_EQ(QApplication::focusWidget(), window.child<QPushButton>("Button3"));
 
     // A folder click never clears a mark.
-    clickFolder(window.files.filePath("other/"));
+    clickFolder(withTrailingSeparator(window.place("other"), GetParam()));
     expected[Elsewhere - 1] = true;
     EXPECT_EQ(marks(), expected);
 }
 
-TEST_F(ReviewPaneTest, ANewAnalysisClearsEveryMark)
-{
-    QTest::mouseClick(window.child<QPushButton>("Button7"), Qt::LeftButton);
-    clickFolder(media);
-    window.open(collection);
-    EXPECT_EQ(marks(), std::vector<bool>(RowCount, false));
-    EXPECT_EQ(ticks(), std::vector<bool>(RowCount, false));
-}
-
-TEST_F(ReviewPaneTest, SelectingARowPreviewsItsItem)
+TEST_P(ReviewPaneTest, SelectingARowPreviewsItsItem)
 {
     select(Logo);
     EXPECT_EQ(catalogue().SelectedItemPath, media + "logo.png");
@@ -200,7 +196,7 @@ TEST_F(ReviewPaneTest, SelectingARowPreviewsItsItem)
     EXPECT_FALSE(window.form->findChild<QAction *>("OpenFileMenue")->isEnabled());
 }
 
-TEST_F(ReviewPaneTest, OpeningTheReportTabStopsPlaybackAndClearsTheSelection)
+TEST_P(ReviewPaneTest, OpeningTheReportTabStopsPlaybackAndClearsTheSelection)
 {
     select(Clip);
     window.form->MainTabControl()->setCurrentWidget(window.child<QWidget>("Reporting"));
@@ -211,7 +207,7 @@ TEST_F(ReviewPaneTest, OpeningTheReportTabStopsPlaybackAndClearsTheSelection)
     EXPECT_EQ(catalogue().SelectedItemPath, media + "clip.MP4");
 }
 
-TEST_F(ReviewPaneTest, MenuEntriesHandTheItemOrItsFolderToTheShell)
+TEST_P(ReviewPaneTest, MenuEntriesHandTheItemOrItsFolderToTheShell)
 {
     auto *openFile = window.form->findChild<QAction *>("OpenFileMenue");
     auto *openDir = window.form->findChild<QAction *>("OpenDirMenue");
@@ -220,11 +216,19 @@ TEST_F(ReviewPaneTest, MenuEntriesHandTheItemOrItsFolderToTheShell)
     openDir->trigger();
     select(Slides);
     openDir->trigger();
-    const QString slides = window.files.filePath("media/slides");
+    const QString slides = window.place("media/slides");
     EXPECT_EQ(window.shellCalls, (std::vector<ShellCall>{{"item", media + "lost.png", {}},
                                                          {"folder", media + "lost.png", media},
                                                          {"folder", slides, media}}));
 }
+
+std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
+{
+    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, ReviewPaneTest,
+                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
 
 TEST(PreviewKindTest, ExtensionDecidesHowAFileIsPreviewed)
 {
