@@ -20,9 +20,11 @@ using namespace tessary::test;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test
+class MainWindowChecks
 {
 protected:
+    explicit MainWindowChecks(PathStyle style) : window(style) {}
+
     WindowHarness window;
 
     QLabel *statusLine() const { return window.child<QLabel>("AnalysisLabel"); }
@@ -35,15 +37,35 @@ protected:
 
     QString collectionWithMissing(int missing)
     {
-        std::vector<FixtureSource> sources{
-            {"Logo", writePicture(window.files, "media/logo.png", {8, 8})}};
+        std::vector<FixtureSource> sources{{"Logo", window.picture("media/logo.png", {8, 8})}};
         for (int i = 0; i < missing; ++i)
             sources.push_back({QStringLiteral("Gone %1").arg(i),
-                               window.files.filePath(QStringLiteral("media/gone%1.png").arg(i))});
-        return writeCollection(window.files, QStringLiteral("Show %1.json").arg(missing),
-                               QStringLiteral("Show"), sources);
+                               window.place(QStringLiteral("media/gone%1.png").arg(i))});
+        return window.collection(QStringLiteral("Show %1.json").arg(missing),
+                                 QStringLiteral("Show"), sources);
     }
 };
+
+class MainWindowTest : public ::testing::Test, public MainWindowChecks
+{
+protected:
+    MainWindowTest() : MainWindowChecks(hostPathStyle()) {}
+};
+
+// Where a path is involved, in the host's path style and in Windows style.
+class MainWindowPathsTest : public ::testing::TestWithParam<PathStyle>, public MainWindowChecks
+{
+protected:
+    MainWindowPathsTest() : MainWindowChecks(GetParam()) {}
+};
+
+std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
+{
+    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, MainWindowPathsTest,
+                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
 
 TEST_F(MainWindowTest, StartsWithTitleEmptyStatusLineAndHiddenTabs)
 {
@@ -55,7 +77,7 @@ TEST_F(MainWindowTest, StartsWithTitleEmptyStatusLineAndHiddenTabs)
               QStringLiteral("OpenItem"));
 }
 
-TEST_F(MainWindowTest, StatusLineBlinksWhileItemsAreMissingAndStaysAfterACleanAnalysis)
+TEST_P(MainWindowPathsTest, StatusLineBlinksWhileItemsAreMissingAndStaysAfterACleanAnalysis)
 {
     window.open(collectionWithMissing(2));
     EXPECT_FALSE(window.child<QTabWidget>("MainTabControl")->isHidden());
@@ -104,12 +126,12 @@ TEST_F(MainWindowTest, DividerBarTurnsLightBlueOnlyWhileTheMouseIsOverIt)
     }
 }
 
-TEST_F(MainWindowTest, ReportTabShowsTheReportAndCopiesItToTheClipboard)
+TEST_P(MainWindowPathsTest, ReportTabShowsTheReportAndCopiesItToTheClipboard)
 {
     const QString file = collectionWithMissing(1);
     window.open(file);
-    const AnalysisReport expected = MakeReport(window.form->catalogue(), file,
-                                               window.form->JSONfile().encoding(), hostPathStyle());
+    const AnalysisReport expected =
+        MakeReport(window.form->catalogue(), file, window.form->JSONfile().encoding(), GetParam());
     ASSERT_GT(expected.lines.size(), 40);
     EXPECT_EQ(window.form->reportTab()->lines(), expected.lines);
     EXPECT_EQ(window.child<QPlainTextEdit>("ReportMemo")->toPlainText().split('\n'),
@@ -120,13 +142,13 @@ TEST_F(MainWindowTest, ReportTabShowsTheReportAndCopiesItToTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.text());
 }
 
-TEST_F(MainWindowTest, AFileThatIsNoCollectionClearsListReportAndMigration)
+TEST_P(MainWindowPathsTest, AFileThatIsNoCollectionClearsListReportAndMigration)
 {
     window.open(collectionWithMissing(0));
     ASSERT_EQ(window.form->catalogue().SourceCount(), 1);
     EXPECT_TRUE(window.child<QPushButton>("MigrateButton")->isEnabled());
 
-    window.open(window.files.write("notes.json", "just some text"));
+    window.open(window.write(window.place("notes.json"), "just some text"));
     EXPECT_EQ(window.form->catalogue().SourceCount(), 0);
     EXPECT_TRUE(window.form->reportTab()->lines().isEmpty());
     EXPECT_FALSE(window.child<QPushButton>("MigrateButton")->isEnabled());
