@@ -18,6 +18,7 @@
 #include "review/ReviewModel.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -42,10 +43,10 @@ PreviewPictures previewPictures()
 
 } // namespace
 
-TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell> shell,
-               std::optional<HostPaths> paths, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(std::move(dialogs)), m_shell(std::move(shell)),
-      m_paths(paths ? std::move(*paths) : HostPaths::ofThisHost())
+TForm1::TForm1(WindowServices services, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(std::move(services.dialogs)),
+      m_shell(std::move(services.shell)),
+      m_paths(services.paths ? std::move(*services.paths) : HostPaths::ofThisHost())
 {
     if (!m_dialogs)
         m_dialogs = std::make_unique<QtUserDialogs>();
@@ -79,7 +80,7 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, std::unique_ptr<SystemShell
     m_logging->setObjectName(QStringLiteral("Logging"));
     m_mainTabControl->addTab(m_logging, QStringLiteral("Log"));
     m_migrationQuestions = std::make_unique<UserDialogsQuestions>(*m_dialogs, m_paths.style, this);
-    m_migration = new MigrationController(*m_migrationQuestions, this);
+    m_migration = new MigrationController(*m_migrationQuestions, this, services.clock);
     m_logging->follow(*m_migration);
     column->addWidget(m_mainTabControl, 1);
     setCentralWidget(central);
@@ -259,6 +260,22 @@ void TForm1::Button4Click()
         m_JSONfile = std::move(*stored);
     setMigrationState(false);
     m_mainTabControl->setCurrentWidget(m_openItem);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_migration->isRunning()) {
+        const bool stop = m_dialogs->ask(
+            this, tr("A migration is running. Stop it after the current file and close "
+                     "Tessary? Nothing will be saved, and its log closes with the window."));
+        if (!stop) {
+            event->ignore();
+            return;
+        }
+        m_migration->stop();
+        m_migration->waitForFinished();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::setMigrationState(bool on)

@@ -6,14 +6,11 @@
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
 #include "analysis/StatusLine.h"
-#include "app/SystemShell.h"
-#include "app/UserDialogs.h"
-#include "core/HostPaths.h"
+#include "app/WindowServices.h"
 
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
-#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -36,12 +33,7 @@ class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    // dialogs: the questions to the user; shell: the system's opener. The
-    // real ones when null. paths: the path style and start folders; the
-    // host's own unless given.
-    explicit TForm1(std::unique_ptr<UserDialogs> dialogs = nullptr,
-                    std::unique_ptr<SystemShell> shell = nullptr,
-                    std::optional<HostPaths> paths = std::nullopt, QWidget *parent = nullptr);
+    explicit TForm1(WindowServices services = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The loaded collection's catalogue; the review model owns it.
@@ -79,6 +71,11 @@ public slots:
 
 signals:
     void analysisApplied();
+
+protected:
+    // Closing while a migration runs asks first, then stops it after its
+    // current file and waits, so no copy is left half-written.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();

@@ -31,4 +31,10 @@ bool QtUserDialogs::confirm(QWidget *parent, const QString &text)
     return answer != QMessageBox::No;
 }
 
+bool QtUserDialogs::ask(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 } // namespace tessary

@@ -29,6 +29,8 @@ public:
                                  const QString &initialFolder) = 0;
     // An information box with Yes and No; true unless the answer is No.
     virtual bool confirm(QWidget *parent, const QString &text) = 0;
+    // A question with Yes and No, No the default; true only for Yes.
+    virtual bool ask(QWidget *parent, const QString &text) = 0;
 };
 
 // The real dialogs.
@@ -39,6 +41,7 @@ public:
     QString chooseFolder(QWidget *parent, const QString &title,
                          const QString &initialFolder) override;
     bool confirm(QWidget *parent, const QString &text) override;
+    bool ask(QWidget *parent, const QString &text) override;
 };
 
 } // namespace tessary

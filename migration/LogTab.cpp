@@ -47,8 +47,12 @@ LogTab::LogTab(QWidget *parent) : QWidget(parent)
     buttons->setSpacing(12);
     m_button4 = stripButton(QStringLiteral("Button4"), tr("Close"), m_rectangle5);
     m_button5 = stripButton(QStringLiteral("Button5"), tr("Copy log to clipboard"), m_rectangle5);
+    m_stopButton = stripButton(QStringLiteral("StopButton"), tr("Stop"), m_rectangle5);
+    m_stopButton->setToolTip(tr("Ends the migration after the current file; nothing is saved"));
+    m_stopButton->setVisible(false);
     buttons->addWidget(m_button4);
     buttons->addWidget(m_button5);
+    buttons->addWidget(m_stopButton);
     buttons->addStretch();
     layout->addWidget(strip);
 
@@ -68,11 +72,16 @@ LogTab::LogTab(QWidget *parent) : QWidget(parent)
 
     connect(m_button4, &QPushButton::clicked, this, &LogTab::Button4Clicked);
     connect(m_button5, &QPushButton::clicked, this, &LogTab::Button5Click);
+    connect(m_stopButton, &QPushButton::clicked, this, [this] {
+        m_stopButton->setEnabled(false); // once is enough; the attempt ends soon
+        emit stopClicked();
+    });
     setStripColour(StripColour::Grey);
 }
 
-void LogTab::follow(const MigrationController &controller)
+void LogTab::follow(MigrationController &controller)
 {
+    connect(this, &LogTab::stopClicked, &controller, &MigrationController::stop);
     connect(&controller, &MigrationController::attemptStarted, this, [this] {
         clearLog();
         setAttemptRunning(true);
@@ -128,6 +137,8 @@ void LogTab::setStripColour(StripColour colour)
 void LogTab::setAttemptRunning(bool running)
 {
     m_button4->setEnabled(!running);
+    m_stopButton->setVisible(running);
+    m_stopButton->setEnabled(running);
     m_progress->setVisible(running);
     if (running) {
         m_progress->setValue(0);

@@ -24,8 +24,9 @@ public:
     explicit LogTab(QWidget *parent = nullptr);
 
     // Shows the attempts of controller: its lines, progress and colour; the
-    // log is cleared when an attempt starts, "Close" held back while it runs.
-    void follow(const MigrationController &controller);
+    // log is cleared when an attempt starts, "Close" held back and "Stop"
+    // offered while it runs; "Stop" stops it.
+    void follow(MigrationController &controller);
 
     static QColor colourOf(StripColour colour);
     QColor rectangle5Colour() const { return m_rectangle5Colour; }
@@ -47,11 +48,14 @@ public slots:
 signals:
     // "Close" was pressed: the window runs its Button4Click.
     void Button4Clicked();
+    // "Stop" was pressed while an attempt runs.
+    void stopClicked();
 
 private:
     QFrame *m_rectangle5 = nullptr;
     QPushButton *m_button4 = nullptr;
     QPushButton *m_button5 = nullptr;
+    QPushButton *m_stopButton = nullptr;
     QProgressBar *m_progress = nullptr;
     QPlainTextEdit *m_logmemo = nullptr;
     QColor m_rectangle5Colour;

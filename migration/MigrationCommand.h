@@ -17,6 +17,7 @@
 #include "migration/MigrationQuestions.h"
 
 #include <QString>
+#include <atomic>
 #include <optional>
 
 namespace tessary {
@@ -76,12 +77,17 @@ public:
     // The outcome of an attempt that ended in prepare().
     MigrationOutcome unchangedOutcome() const;
 
+    // Asks a running execute() to end after the file it is copying, with
+    // nothing saved. Safe from any thread.
+    void requestStop() { m_stopRequested = true; }
+
 private:
     void log(const QString &message) { m_log.LogmeMig(message); }
 
     MigrationInputs m_in;
     MigrationLog &m_log;
     const MigrationClock &m_clock;
+    std::atomic<bool> m_stopRequested{false};
 };
 
 // " (migrated 2024.3.7.9.5.3)" for 7 March 2024, 09:05:03.

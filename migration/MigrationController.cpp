@@ -3,6 +3,7 @@
 #include "core/TextBridge.h"
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QtConcurrent>
 
@@ -28,6 +29,7 @@ bool MigrationController::MigrateButtonClick(MigrationInputs inputs)
 {
     if (!m_session.startAttempt(inputs.JSONfile))
         return false;
+    m_stopRequested = false;
     emit attemptStarted();
 
     m_command = std::make_shared<MigrationCommand>(std::move(inputs), *m_log, m_clock);
@@ -43,6 +45,25 @@ bool MigrationController::MigrateButtonClick(MigrationInputs inputs)
         return command->execute(plan, [this](const MigrationProgress &p) { queueProgress(p); });
     }));
     return true;
+}
+
+void MigrationController::stop()
+{
+    if (!isRunning() || !m_command)
+        return;
+    m_stopRequested = true;
+    m_command->requestStop();
+}
+
+void MigrationController::waitForFinished()
+{
+    if (!isRunning())
+        return;
+    m_watcher.waitForFinished();
+    // The watcher announces the end through a queued event; take it now.
+    QCoreApplication::sendPostedEvents(&m_watcher);
+    if (isRunning())
+        backgroundEnded();
 }
 
 std::optional<HeldText> MigrationController::Button4Click()

@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 namespace tessary {
@@ -35,6 +36,15 @@ public:
     bool MigrateButtonClick(MigrationInputs inputs);
 
     bool isRunning() const { return m_session.attemptRunning(); }
+
+    // "Stop": the running attempt ends after its current file, with nothing
+    // saved. Nothing happens when no attempt runs.
+    void stop();
+    // True from stop() until the next attempt starts; from any thread.
+    bool stopRequested() const { return m_stopRequested; }
+    // Blocks until a running attempt has ended and its end is announced
+    // (closing the window, tests).
+    void waitForFinished();
     bool canClose() const { return !isRunning(); }
 
     // "Close": leaves the migration state. The text to put back into the
@@ -72,6 +82,7 @@ private:
     QStringList m_pendingLines;
     std::optional<MigrationProgress> m_pendingProgress;
     bool m_deliveryScheduled = false;
+    std::atomic<bool> m_stopRequested{false};
 };
 
 } // namespace tessary

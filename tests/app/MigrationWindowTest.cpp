@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -141,18 +142,50 @@ TEST_P(MigrationWindowTest, DialogAnswersBecomeTheNamesAndPathsOfTheWholeChain)
     migrate();
     ASSERT_EQ(window.dialogs().questions.size(), 2);
     const QString confirmed = window.dialogs().questions[1];
-    EXPECT_TRUE(confirmed.startsWith("The name for the new scene collection will be: \"Untitled "
-                                     "(migrated "))
-        << confirmed.toStdString();
+    EXPECT_EQ(confirmed, "The name for the new scene collection will be: \"Untitled (migrated "
+                         "2024.3.7.9.5.3)\". You can rename it later in OBS. Ok?");
 
     EXPECT_TRUE(log().endsWith("   Migration completed")) << log().toStdString();
     const QStringList saved = window.filesIn(scenes);
     ASSERT_EQ(saved.size(), 2) << saved.join(", ").toStdString(); // the loaded one and the new one
-    const QString newName = saved[0] == "Untitled.json" ? saved[1] : saved[0];
-    const QString newFile = withTrailingSeparator(scenes, GetParam()) + newName;
+    EXPECT_TRUE(saved.contains("Untitled (migrated 2024.3.7.9.5.3).json"));
+    const QString newFile =
+        withTrailingSeparator(scenes, GetParam()) + "Untitled (migrated 2024.3.7.9.5.3).json";
     EXPECT_TRUE(log().contains("   Now saving JSON object to " + newFile)) << log().toStdString();
     const QByteArray written = readAll(window.hostFile(newFile));
     const QString newLogo = withTrailingSeparator(target, GetParam()) + "logo.png";
     EXPECT_TRUE(written.contains(window.dialogForm(newLogo).toUtf8())) << written.toStdString();
     EXPECT_EQ(readAll(window.hostFile(newLogo)), readAll(window.hostFile(logo)));
+}
+
+// Closing the window during an attempt asks first; "No" keeps everything
+// running, "Yes" stops the attempt after its current file and waits for it.
+TEST_P(MigrationWindowTest, ClosingDuringAnAttemptAsksThenStopsAndWaits)
+{
+    std::vector<FixtureSource> sources;
+    for (const char *name : {"a", "b", "c"}) {
+        sources.push_back({QString::fromLatin1(name),
+                           window.picture(QStringLiteral("media/%1.png").arg(name), {4, 4})});
+    }
+    window.open(window.collection("Show.json", "Show", sources));
+    QDir().mkpath(window.hostFile(window.form->initialFolder())); // a save would succeed
+    window.form->show();
+    window.clock.holdUntil = [this] { return window.form->migration().stopRequested(); };
+    window.dialogs().nextFolder = window.dialogForm(window.place("target"));
+    window.dialogs().answerYes = true;
+    window.child<QPushButton>("MigrateButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.clock.holding(); }, 10000));
+
+    window.dialogs().answerYes = false;
+    EXPECT_FALSE(window.form->close());
+    EXPECT_TRUE(window.form->isVisible());
+    EXPECT_TRUE(window.form->migration().isRunning());
+    EXPECT_TRUE(window.dialogs().questions.last().startsWith("A migration is running."));
+
+    window.dialogs().answerYes = true;
+    EXPECT_TRUE(window.form->close());
+    EXPECT_FALSE(window.form->migration().isRunning());
+    EXPECT_EQ(window.form->Logging()->rectangle5Colour(), QColor(0xFFFF0000));
+    EXPECT_TRUE(log().contains("no file saved")) << log().toStdString();
+    EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "app/UserDialogs.h"
 #include "core/HostPaths.h"
 #include "core/PathParts.h"
+#include "support/MigrationDoubles.h"
 #include "support/TestFiles.h"
 #include "support/WorkingFolder.h"
 
@@ -36,6 +37,11 @@ public:
         return nextFolder;
     }
     bool confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return answerYes;
+    }
+    bool ask(QWidget *, const QString &text) override
     {
         questions << text;
         return answerYes;
@@ -133,10 +139,14 @@ public:
                 files.filePath(QStringLiteral("config/obs-studio/basic/scenes"));
             paths.migrationStartFolder = files.path();
         }
+        WindowServices services;
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
-        form = std::make_unique<TForm1>(std::move(dialogs),
-                                        std::make_unique<RecordingShell>(shellCalls), paths);
+        services.dialogs = std::move(dialogs);
+        services.shell = std::make_unique<RecordingShell>(shellCalls);
+        services.paths = paths;
+        services.clock = &clock;
+        form = std::make_unique<TForm1>(std::move(services));
     }
 
     // Opens the file through the open button and waits for the analysis.
@@ -219,6 +229,8 @@ public:
 
     TempFolder files;
     const PathStyle style;
+    // 7 March 2024, 09:05:03.042; it can hold a running attempt (HeldClock).
+    HeldClock clock;
     std::vector<ShellCall> shellCalls;
     std::unique_ptr<TForm1> form;
 

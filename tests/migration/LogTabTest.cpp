@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace tessary;
 using namespace tessary::test;
@@ -104,3 +106,41 @@ TEST_F(MigrationControllerTest, ARefusedAttemptEndsAtOnceAndCloseBeforeAnyAttemp
 }
 
 } // namespace
+
+TEST_F(MigrationControllerTest, StopEndsTheRunningAttemptWithNothingSaved)
+{
+    load(QStringLiteral(R"({"name": "Show", "sources": [
+        {"id": "image_source", "name": "A", "settings": {"file": "M/a.png"}},
+        {"id": "image_source", "name": "B", "settings": {"file": "M/b.png"}},
+        {"id": "image_source", "name": "C", "settings": {"file": "M/c.png"}}],
+        "transitions": []})"));
+    for (const char *name : {"a", "b", "c"}) {
+        mediaFile(QStringLiteral("%1.png").arg(name), name);
+        addRow(QString::fromLatin1(name).toUpper(), QStringLiteral("%1.png").arg(name));
+    }
+
+    LogTab tab;
+    HeldClock held;
+    MigrationController controller(questions, nullptr, &held);
+    held.holdUntil = [&controller] { return controller.stopRequested(); };
+    tab.follow(controller);
+    QSignalSpy finished(&controller, &MigrationController::attemptFinished);
+    ASSERT_TRUE(controller.MigrateButtonClick(inputs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding(); }, 10000));
+    EXPECT_TRUE(controller.isRunning());
+
+    auto *stop = tab.findChild<QPushButton *>("StopButton");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(stop->isVisible() || stop->isVisibleTo(&tab));
+    stop->click();
+    waitForAttempt(finished);
+
+    ASSERT_EQ(finished.count(), 1);
+    const auto outcome = finished.first().first().value<MigrationOutcome>();
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFFFF0000u);
+    EXPECT_TRUE(tab.logText().contains("no file saved")) << tab.logText().toStdString();
+    EXPECT_LT(QDir(target).entryList(QDir::Files).size(), 3); // it ended early
+    EXPECT_FALSE(stop->isVisibleTo(&tab));
+    EXPECT_TRUE(QDir(scenes).entryList({"*(migrated*"}, QDir::Files).isEmpty());
+}

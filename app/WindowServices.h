@@ -1,0 +1,25 @@
+// What the main window takes from outside: the questions to the user, the
+// system's opener, the host's paths and the clock. Tests give stand-ins; the
+// program leaves every member empty and gets the real ones.
+#pragma once
+
+#include "app/SystemShell.h"
+#include "app/UserDialogs.h"
+#include "core/HostPaths.h"
+#include "migration/MigrationLog.h"
+
+#include <memory>
+#include <optional>
+
+namespace tessary {
+
+struct WindowServices
+{
+    std::unique_ptr<UserDialogs> dialogs; // the real dialogs when null
+    std::unique_ptr<SystemShell> shell;   // the system's opener when null
+    std::optional<HostPaths> paths;       // the host's own when empty
+    // The migration's clock, the system's when null; it outlives the window.
+    const MigrationClock *clock = nullptr;
+};
+
+} // namespace tessary
