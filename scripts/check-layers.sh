@@ -2,6 +2,7 @@
 # The layers' include rule: a folder includes only from itself and the
 # folders below it. Prints every include that breaks the rule and fails.
 #   platform <- core <- analysis <- (migration, report, review) <- app, cli
+#   (relink builds on migration's rewriting)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,8 +13,9 @@ declare -A below=(
     [migration]="platform core analysis"
     [report]="platform core analysis"
     [review]="platform core analysis"
-    [app]="platform core analysis migration report review"
-    [cli]="platform core analysis migration report"
+    [relink]="platform core analysis migration"
+    [app]="platform core analysis migration report review relink"
+    [cli]="platform core analysis migration report relink"
 )
 
 broken=0

@@ -1,0 +1,142 @@
+// Finding missing files in real trees inside a temporary folder.
+#include "relink/MissingFileSearch.h"
+
+#include "support/TestFiles.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+class MissingFileSearchTest : public ::testing::Test
+{
+protected:
+    TempFolder tree;
+
+    QString file(const QString &relative) { return tree.write(relative, relative.toUtf8()); }
+    SearchOutcome search(const QVector<MissingItem> &missing, bool ignoreCase = false,
+                         QStringList roots = {})
+    {
+        SearchOptions options;
+        options.ignoreCase = ignoreCase;
+        return searchMissing(missing, roots.isEmpty() ? QStringList{tree.path()} : roots, options);
+    }
+};
+
+TEST(MissingFileRanking, TrailingFoldersAgreeFromTheNearestUp)
+{
+    const struct
+    {
+        const char *missing;
+        const char *candidate;
+        bool ignoreCase;
+        int agreeing;
+    } cases[] = {
+        {"D:/Stream/Overlays/Intro/logo.png", "/x/Overlays/Intro/logo.png", false, 2},
+        {"D:/Stream/Overlays/Intro/logo.png", "/x/Old/logo.png", false, 0},
+        {"D:\\Stream\\Overlays\\logo.png", "/home/Stream/Overlays/logo.png", false, 2},
+        {"C:/Users/Bob/Videos/intro.mp4", "/home/robert/Videos/intro.mp4", false, 1},
+        {"C:/Stream/intro.mp4", "/home/STREAM/intro.mp4", false, 0},
+        {"C:/Stream/intro.mp4", "/home/STREAM/intro.mp4", true, 1},
+        {"C:/Stream/slides/", "/home/Stream/slides", false, 1},
+        {"logo.png", "/home/logo.png", false, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(agreeingFolders(QString::fromUtf8(c.missing), QString::fromUtf8(c.candidate),
+                                  c.ignoreCase),
+                  c.agreeing)
+            << c.missing << " / " << c.candidate;
+    }
+    EXPECT_EQ(missingName("C:/Stream/slides/"), "slides");
+    EXPECT_EQ(missingName("C:\\Stream\\logo.png"), "logo.png");
+}
+
+TEST_F(MissingFileSearchTest, AMovedTreeIsFoundAtAnyDepthFilesAndFolders)
+{
+    const QString logo = file("disk/new/deep/er/Stream/Overlays/logo.png");
+    const QString clip = file("disk/new/deep/er/Stream/clip.mp4");
+    tree.makeFolder("disk/new/deep/er/Stream/slides");
+    file("disk/elsewhere/slides"); // a file named like the folder row
+    const SearchOutcome found = search({{"C:/Users/Bob/Stream/Overlays/logo.png", false},
+                                        {"C:/Users/Bob/Stream/clip.mp4", false},
+                                        {"C:/Users/Bob/Stream/slides", true},
+                                        {"C:/Users/Bob/Stream/gone.png", false}});
+    ASSERT_EQ(found.results.size(), 4);
+    EXPECT_EQ(found.results[0].chosen(), logo);
+    EXPECT_EQ(found.results[1].chosen(), clip);
+    EXPECT_EQ(found.results[2].chosen(), tree.filePath("disk/new/deep/er/Stream/slides"));
+    EXPECT_EQ(found.results[2].candidates.size(), 1); // the file of that name is no folder
+    EXPECT_EQ(found.results[3].finding, Finding::NotFound);
+    EXPECT_EQ(found.unreadable, 0u);
+    EXPECT_FALSE(found.cancelled);
+    EXPECT_GE(found.files, 3u);
+}
+
+TEST_F(MissingFileSearchTest, TheTailOfFoldersDecidesAndATieIsLeftToTheUser)
+{
+    const QString intro = file("a/Overlays/Intro/logo.png");
+    file("b/Old/logo.png");
+    file("c/Intro/song.mp3");
+    file("d/Intro/song.mp3");
+    const SearchOutcome found =
+        search({{"D:/Stream/Overlays/Intro/logo.png", false}, {"D:/Stream/Intro/song.mp3", false}});
+    EXPECT_EQ(found.results[0].finding, Finding::Found);
+    EXPECT_EQ(found.results[0].chosen(), intro);
+    EXPECT_EQ(found.results[0].candidates[0].agreeingFolders, 2);
+    EXPECT_EQ(found.results[0].candidates.size(), 2);
+    EXPECT_EQ(found.results[1].finding, Finding::Ambiguous);
+    EXPECT_TRUE(found.results[1].chosen().isEmpty());
+    EXPECT_EQ(found.results[1].candidates.size(), 2);
+}
+
+TEST_F(MissingFileSearchTest, ACaseDifferenceCountsOnlyWhereNamesIgnoreCaseAndRanksLower)
+{
+    const QString upper = file("x/LOGO.png");
+    EXPECT_EQ(search({{"C:/Stream/logo.png", false}}).results[0].finding, Finding::NotFound);
+    const SearchOutcome insensitive = search({{"C:/Stream/logo.png", false}}, true);
+    EXPECT_EQ(insensitive.results[0].chosen(), upper);
+    EXPECT_FALSE(insensitive.results[0].candidates[0].exactCase);
+
+    const QString exact = file("y/logo.png");
+    const SearchOutcome both = search({{"C:/Stream/logo.png", false}}, true);
+    EXPECT_EQ(both.results[0].finding, Finding::Found);
+    EXPECT_EQ(both.results[0].chosen(), exact);
+}
+
+TEST_F(MissingFileSearchTest, LinkLoopsUnreadableFoldersAndRepeatedRootsAreHarmless)
+{
+    const QString logo = file("media/logo.png");
+    ASSERT_EQ(::symlink("..", QFile::encodeName(tree.filePath("media/back")).constData()), 0);
+    tree.makeFolder("locked");
+    file("locked/logo.png");
+    ::chmod(QFile::encodeName(tree.filePath("locked")).constData(), 0);
+    const bool rootReadsAnything = ::geteuid() == 0;
+
+    const SearchOutcome found =
+        search({{"C:/media/logo.png", false}}, false,
+               {tree.path(), tree.filePath("media"), tree.filePath("no such folder")});
+    ::chmod(QFile::encodeName(tree.filePath("locked")).constData(), 0755);
+
+    // The link is seen but never entered; the second root repeats a file.
+    EXPECT_EQ(found.results[0].chosen().toStdString(), logo.toStdString());
+    const qsizetype expected = rootReadsAnything ? 2 : 1;
+    EXPECT_EQ(found.results[0].candidates.size(), expected);
+    EXPECT_EQ(found.unreadable, rootReadsAnything ? 1u : 2u);
+}
+
+TEST_F(MissingFileSearchTest, ACancelEndsTheWalk)
+{
+    file("a/logo.png");
+    std::atomic<bool> cancel{true};
+    SearchOptions options;
+    options.cancel = &cancel;
+    const SearchOutcome found = searchMissing({{"C:/logo.png", false}}, {tree.path()}, options);
+    EXPECT_TRUE(found.cancelled);
+    EXPECT_EQ(found.results[0].finding, Finding::NotFound);
+}
+
+} // namespace
