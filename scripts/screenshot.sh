@@ -15,6 +15,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 output=${1:-docs/screenshot.png}
 
+# shellcheck source=scripts/packages.sh
 source scripts/packages.sh
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}" \
     xvfb xdotool x11-apps imagemagick fonts-dejavu-core
@@ -76,7 +77,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
 
 # Qt's own file dialog, the one every platform without a desktop gets.
 env -u QT_QPA_PLATFORMTHEME -u WAYLAND_DISPLAY \
