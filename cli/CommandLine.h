@@ -11,13 +11,15 @@ struct CommandLine
     enum class Action
     {
         Report,     // print the report of file
+        Migrate,    // migrate file into targetFolder
         Help,       // print the usage to standard output
         UsageError, // print problem and the usage to standard error
     };
 
     Action action = Action::UsageError;
     QString file;
-    QString problem; // why the command line was not understood
+    QString targetFolder; // Migrate only
+    QString problem;      // why the command line was not understood
 };
 
 // arguments: the command line without the program's name.

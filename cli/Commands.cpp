@@ -2,6 +2,11 @@
 
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/StatusLine.h"
+#include "core/TextBridge.h"
+#include "migration/MigrationCommand.h"
+#include "migration/MigrationLog.h"
+#include "migration/MigrationQuestions.h"
+#include "platform/Environment.h"
 #include "report/AnalysisReport.h"
 
 #include <QDir>
@@ -9,31 +14,77 @@
 
 namespace tessary::cli {
 
+namespace {
+
+// A path from the command line in the host's native absolute form, as the
+// open dialog would give it.
+QString nativeAbsolute(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+CommandResult unusableCollection(const OpenedCollection &opened)
+{
+    CommandResult result;
+    result.exitStatus = Failure;
+    result.standardError = statusLineFor(opened.analysis).text + QLatin1Char('\n');
+    return result;
+}
+
+} // namespace
+
 CommandResult runReport(const QString &file)
 {
     // The report names the file by its full path, as the open dialog gives it.
-    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    const QString path = nativeAbsolute(file);
     const OpenedCollection opened = openCollection(path, hostPathStyle());
+    if (!opened.analysis.ok())
+        return unusableCollection(opened);
 
-    CommandResult result;
-    if (!opened.analysis.ok()) {
-        result.exitStatus = Failure;
-        result.standardError = statusLineFor(opened.analysis).text + QLatin1Char('\n');
-        return result;
-    }
     const Catalogue &catalogue = opened.analysis.catalogue;
     const AnalysisReport report =
         MakeReport(catalogue, path, opened.JSONfile.encoding(), hostPathStyle());
+    CommandResult result;
     result.standardOutput = report.text() + QLatin1Char('\n');
     result.exitStatus = catalogue.ErrorCount() == 0 ? AllItemsPresent : ItemsMissing;
     return result;
 }
 
-CommandResult runCommand(const CommandLine &commandLine)
+CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out)
+{
+    const QString path = nativeAbsolute(file);
+    const OpenedCollection opened = openCollection(path, hostPathStyle());
+    if (!opened.analysis.ok())
+        return unusableCollection(opened);
+
+    TimestampedLog log([&out](const QString &line) { out(line + QLatin1Char('\n')); });
+    const SystemClock clock;
+    MigrationCommand command({opened.analysis.catalogue, opened.JSONfile, path,
+                              fromU16(platform::sceneCollectionFolder()),
+                              fromU16(platform::migrationStartFolder()), hostPathStyle()},
+                             log, clock);
+    FixedAnswers answers(nativeAbsolute(targetFolder));
+    const MigrationOutcome outcome = command.run(answers);
+
+    CommandResult result;
+    if (outcome.saved) {
+        result.exitStatus = Migrated;
+    } else {
+        result.exitStatus = NotMigrated;
+        result.standardError =
+            QStringLiteral("tessary-cli: migration not completed, no new scene collection "
+                           "saved; the log says why\n");
+    }
+    return result;
+}
+
+CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out)
 {
     switch (commandLine.action) {
     case CommandLine::Action::Report:
         return runReport(commandLine.file);
+    case CommandLine::Action::Migrate:
+        return runMigrate(commandLine.file, commandLine.targetFolder, out);
     case CommandLine::Action::Help:
         return {AllItemsPresent, usageText(), {}};
     case CommandLine::Action::UsageError:

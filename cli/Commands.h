@@ -1,18 +1,22 @@
-// Running a command of the command-line companion, with its output held as
-// texts so that main only writes them out.
+// Running a command of the command-line companion. The report is held as a
+// text so that main only writes it out; the migration log goes out line by
+// line while the migration runs.
 #pragma once
 
 #include "cli/CommandLine.h"
 
 #include <QString>
+#include <functional>
 
 namespace tessary::cli {
 
 enum ExitStatus
 {
-    AllItemsPresent = 0,
-    ItemsMissing = 1,
-    Failure = 2, // unreadable file, not a collection, or a wrong command line
+    AllItemsPresent = 0, // report
+    ItemsMissing = 1,    // report
+    Migrated = 0,        // migrate: the new collection was saved
+    NotMigrated = 1,     // migrate: refused or failed, nothing saved
+    Failure = 2,         // unreadable file, not a collection, or a wrong command line
 };
 
 struct CommandResult
@@ -22,11 +26,20 @@ struct CommandResult
     QString standardError;
 };
 
+// Receives text for standard output at once, while a command still runs.
+using OutputSink = std::function<void(const QString &text)>;
+
 // Opens the collection as the window does (same decoding, same analysis,
 // same file tests on this host) and gives the report, one "\n"-ended line
 // per report line.
 CommandResult runReport(const QString &file);
 
-CommandResult runCommand(const CommandLine &commandLine);
+// Opens the collection as runReport does and migrates it into targetFolder
+// as the window's migration command does, both confirmations answered yes.
+// Each log line goes to out as it is written; the new collection is saved in
+// the user's scene collection folder.
+CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out);
+
+CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out);
 
 } // namespace tessary::cli

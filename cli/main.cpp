@@ -1,4 +1,5 @@
-// tessary-cli: the analysis report of a scene collection on the command line.
+// tessary-cli: the analysis report and the migration of a scene collection on
+// the command line.
 #include "cli/Commands.h"
 #include "platform/Host.h"
 
@@ -21,7 +22,8 @@ int main(int argc, char *argv[])
     // Gives the arguments as the system passed them, Unicode file names included.
     QCoreApplication app(argc, argv);
     const tessary::cli::CommandResult result =
-        tessary::cli::runCommand(tessary::cli::parseCommandLine(app.arguments().mid(1)));
+        tessary::cli::runCommand(tessary::cli::parseCommandLine(app.arguments().mid(1)),
+                                 [](const QString &text) { writeUtf8(stdout, text); });
     writeUtf8(stdout, result.standardOutput);
     writeUtf8(stderr, result.standardError);
     return result.exitStatus;

@@ -1,35 +1,17 @@
 // Runs the built tessary-cli on collections in a temporary folder and checks
 // what it prints and how it exits.
+#include "CliProcess.h"
 #include "analysis/CollectionAnalysis.h"
 #include "report/AnalysisReport.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace tessary {
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TESSARY_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
+using test::CliRun;
 
 // A collection as OBS writes it: UTF-8 without a mark.
 QByteArray collection(const QString &name, const QString &sources = {})
@@ -75,7 +57,7 @@ TEST(CliReport, PrintsTheReportAndExitsByWhetherEveryItemExists)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = temp.write(QStringLiteral("%1.json").arg(c.what), c.json);
-        const CliRun run = runCli({"report", path});
+        const CliRun run = test::runCli({"report", path}, temp.path());
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, expectedReport(path));
         EXPECT_TRUE(run.out.startsWith("Name of scene collection is \"Show\"\n"));
@@ -88,7 +70,7 @@ TEST(CliReport, MissingImageIsReportedAsAnError)
     test::TempFolder temp;
     const QString path =
         temp.write("show.json", collection("Show", imageSource("/nonexistent/x.png")));
-    const CliRun run = runCli({"report", path});
+    const CliRun run = test::runCli({"report", path}, temp.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains("   Status: -------> ERROR - item not found\n"));
     EXPECT_TRUE(run.out.contains("Folder: /nonexistent/\n"));
@@ -101,7 +83,7 @@ TEST(CliReport, NameAndFileOutsideAsciiShowAsRealLetters)
     const QString image = temp.write(QStringLiteral("Gr\u00F6\u00DFe.png"), "png");
     const QString path = temp.write("show.json", collection(name, imageSource(image)));
 
-    const CliRun run = runCli({"report", path});
+    const CliRun run = test::runCli({"report", path}, temp.path());
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.startsWith(("Name of scene collection is \"" + name + "\"\n").toUtf8()));
     EXPECT_EQ(run.out, expectedReport(path));
@@ -125,7 +107,7 @@ TEST(CliReport, UnreadableOrForeignFileGivesTheStatusMessageOnStandardError)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const CliRun run = runCli({"report", c.path});
+        const CliRun run = test::runCli({"report", c.path}, temp.path());
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, QByteArray());
         EXPECT_TRUE(run.err.startsWith(c.messageStart)) << run.err.toStdString();
@@ -142,13 +124,20 @@ TEST(CliReport, UsageErrorsGoToStandardErrorAndHelpToStandardOutput)
         int exitCode;
         bool usageOnStdout;
     } cases[] = {
-        {{}, 2, false},         {{"frobnicate", "show.json"}, 2, false},
-        {{"report"}, 2, false}, {{"report", "a.json", "b.json"}, 2, false},
-        {{"--help"}, 0, true},  {{"report", "-h"}, 0, true},
+        {{}, 2, false},
+        {{"frobnicate", "show.json"}, 2, false},
+        {{"report"}, 2, false},
+        {{"report", "a.json", "b.json"}, 2, false},
+        {{"--help"}, 0, true},
+        {{"report", "-h"}, 0, true},
+        {{"migrate", "show.json"}, 2, false},
+        {{"migrate", "show.json", "target", "more"}, 2, false},
+        {{"migrate", "", "target"}, 2, false},
     };
+    test::TempFolder temp;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const CliRun run = runCli(c.arguments);
+        const CliRun run = test::runCli(c.arguments, temp.path());
         EXPECT_EQ(run.exitCode, c.exitCode);
         const QByteArray &usageStream = c.usageOnStdout ? run.out : run.err;
         const QByteArray &otherStream = c.usageOnStdout ? run.err : run.out;

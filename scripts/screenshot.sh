@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot again: starts the real window on a virtual X
+# display, opens a small sample collection through its own open dialog as a
+# user would, waits for the analysis and saves the window as
+# docs/screenshot.png.
+#
+# Everything it writes, apart from that picture and the build, goes to a
+# temporary folder that is removed at the end; the window runs with HOME and
+# XDG_CONFIG_HOME pointing there, so the user's real OBS Studio folders are
+# never touched.
+#
+# Usage: scripts/screenshot.sh [OUTPUT.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+output=${1:-docs/screenshot.png}
+
+# shellcheck source=scripts/packages.sh
+source scripts/packages.sh
+scripts/install-deps.sh "${BUILD_PACKAGES[@]}" \
+    xvfb xdotool x11-apps imagemagick fonts-dejavu-core
+
+# The window as the sources say now: a full build the first time, else only
+# what changed.
+if [ -f build/build.ninja ]; then
+    cmake --build build --target tessary
+else
+    scripts/build.sh
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessary-screenshot-XXXXXX")
+xvfb_pid=
+app_pid=
+cleanup() {
+    set +e
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# The sample show: a few pictures and a slide show folder, drawn here so the
+# screenshot needs nothing from outside.
+media=$work/media
+mkdir -p "$media/slides" "$work/home" "$work/config/obs-studio/basic/scenes" "$work/runtime"
+chmod 700 "$work/runtime"
+convert -size 1280x720 gradient:'#1d2b64'-'#f8cdda' "$media/background.png"
+convert -size 400x400 radial-gradient:'#f5a623'-'#8b2500' "$media/logo.png"
+convert -size 1280x160 xc:'#202830' -fill '#e8b04a' -draw 'rectangle 0,0 24,160' \
+    "$media/lower third.png"
+convert -size 640x360 xc:'#2e86ab' -fill '#f6f5ae' -draw 'circle 320,180 320,60' \
+    "$media/slides/slide 1.png"
+convert -size 640x360 xc:'#a23b72' -fill '#f18f01' -draw 'rectangle 160,90 480,270' \
+    "$media/slides/slide 2.png"
+convert -size 640x360 xc:'#3b1f2b' -fill '#c73e1d' -draw 'polygon 320,40 560,320 80,320' \
+    "$media/slides/slide 3.png"
+
+collection="$work/config/obs-studio/basic/scenes/Evening Show.json"
+cat >"$collection" <<EOF
+{"current_scene":"Main","name":"Evening Show","sources":[
+{"id":"scene","name":"Opening","settings":{"items":[{"name":"Background"},{"name":"Logo"}]}},
+{"id":"scene","name":"Main","settings":{"items":[{"name":"Background"},{"name":"Slides"},{"name":"Lower third"},{"name":"Logo"}]}},
+{"id":"image_source","name":"Background","settings":{"file":"$media/background.png"}},
+{"id":"image_source","name":"Logo","settings":{"file":"$media/logo.png"}},
+{"id":"image_source","name":"Lower third","settings":{"file":"$media/lower third.png"}},
+{"id":"slideshow","name":"Slides","settings":{"files":[{"hidden":false,"selected":false,"value":"$media/slides"},{"hidden":false,"selected":false,"value":"$media/logo.png"}]}}
+],"transitions":[]}
+EOF
+
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1200x800x24 -nolisten tcp 3>"$work/display" \
+    </dev/null >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
+
+# Qt's own file dialog, the one every platform without a desktop gets.
+env -u QT_QPA_PLATFORMTHEME -u WAYLAND_DISPLAY \
+    HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+    QT_QPA_PLATFORM=xcb "$root/build/app/tessary" </dev/null >"$work/tessary.log" 2>&1 &
+app_pid=$!
+
+fail() {
+    echo "screenshot.sh: $*" >&2
+    cat "$work/tessary.log" >&2
+    exit 1
+}
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary V') ||
+    fail "the window did not appear"
+window=${window%%$'\n'*}
+
+# "Open & analyze OBS JSON file" has the focus at start: press it with Space.
+xdotool windowfocus --sync "$window"
+xdotool key space
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Load OBS scene file$') ||
+    fail "the open dialog did not appear"
+dialog=${dialog%%$'\n'*}
+xdotool windowfocus --sync "$dialog"
+# The file name field has the focus and "*.*" selected: type over it.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 5 "$collection"
+sleep 0.5
+# A Return may only take the completer's suggestion: press it until the
+# dialog has gone.
+for _ in 1 2 3; do
+    xdotool search --onlyvisible --name '^Load OBS scene file$' >/dev/null || break
+    xdotool key Return
+    sleep 0.5
+done
+
+# The caption names the file once the analysis has been shown.
+timeout 20 bash -c "until xdotool getwindowname $window | grep -q ' - Evening Show\$'; do sleep 0.2; done" ||
+    fail "the collection was not opened"
+# Select the first row of the review list (the window opens at its designed
+# size, so the row sits at the same place every time) to show its preview.
+xdotool mousemove --window "$window" 380 215 click 1
+sleep 1.5
+
+mkdir -p "$(dirname "$output")"
+xwd -silent -id "$window" | convert xwd:- -strip png:"$output"
+echo "Saved $output ($(stat -c %s "$output") bytes)"

@@ -1,0 +1,47 @@
+// Runs the built tessary-cli as a child process whose home and configuration
+// folders lie inside the test's temporary folder, so that nothing it writes
+// can reach the user's real OBS Studio folders.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace tessary::test {
+
+struct CliRun
+{
+    int exitCode = -1; // -1: it crashed or did not finish
+    QByteArray out;
+    QByteArray err;
+};
+
+// The scene collection folder of a child started by runCli in sandbox.
+inline QString sceneFolderIn(const QString &sandbox)
+{
+    return sandbox + QStringLiteral("/config/obs-studio/basic/scenes");
+}
+
+// Runs the program in the folder sandbox, with HOME at sandbox/home and
+// XDG_CONFIG_HOME at sandbox/config.
+inline CliRun runCli(const QStringList &arguments, const QString &sandbox)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), sandbox + QStringLiteral("/home"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox + QStringLiteral("/config"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(sandbox);
+    process.start(QStringLiteral(TESSARY_CLI_PATH), arguments);
+    CliRun run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+} // namespace tessary::test
