@@ -121,7 +121,7 @@ SearchOutcome searchMissing(const QVector<MissingItem> &missing, const QStringLi
         const QString path = fromU16(entry.folder) + name;
         for (const int i : hit->second) {
             const MissingItem &item = missing[i];
-            if (item.isFolder != entry.isFolder)
+            if (item.kind != ItemKind::Either && (item.kind == ItemKind::Folder) != entry.isFolder)
                 continue;
             Candidate candidate;
             candidate.path = path;

@@ -11,10 +11,19 @@
 
 namespace tessary {
 
+// What a missing item was: a playlist or slide show entry may have named a
+// file or a folder, and a missing one no longer says which.
+enum class ItemKind
+{
+    File,
+    Folder,
+    Either,
+};
+
 struct MissingItem
 {
     QString path; // as the catalogue holds it (its Filename)
-    bool isFolder = false;
+    ItemKind kind = ItemKind::File;
 };
 
 struct Candidate

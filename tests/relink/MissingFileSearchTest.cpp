@@ -61,10 +61,10 @@ TEST_F(MissingFileSearchTest, AMovedTreeIsFoundAtAnyDepthFilesAndFolders)
     const QString clip = file("disk/new/deep/er/Stream/clip.mp4");
     tree.makeFolder("disk/new/deep/er/Stream/slides");
     file("disk/elsewhere/slides"); // a file named like the folder row
-    const SearchOutcome found = search({{"C:/Users/Bob/Stream/Overlays/logo.png", false},
-                                        {"C:/Users/Bob/Stream/clip.mp4", false},
-                                        {"C:/Users/Bob/Stream/slides", true},
-                                        {"C:/Users/Bob/Stream/gone.png", false}});
+    const SearchOutcome found = search({{"C:/Users/Bob/Stream/Overlays/logo.png", ItemKind::File},
+                                        {"C:/Users/Bob/Stream/clip.mp4", ItemKind::File},
+                                        {"C:/Users/Bob/Stream/slides", ItemKind::Folder},
+                                        {"C:/Users/Bob/Stream/gone.png", ItemKind::File}});
     ASSERT_EQ(found.results.size(), 4);
     EXPECT_EQ(found.results[0].chosen(), logo);
     EXPECT_EQ(found.results[1].chosen(), clip);
@@ -82,8 +82,8 @@ TEST_F(MissingFileSearchTest, TheTailOfFoldersDecidesAndATieIsLeftToTheUser)
     file("b/Old/logo.png");
     file("c/Intro/song.mp3");
     file("d/Intro/song.mp3");
-    const SearchOutcome found =
-        search({{"D:/Stream/Overlays/Intro/logo.png", false}, {"D:/Stream/Intro/song.mp3", false}});
+    const SearchOutcome found = search({{"D:/Stream/Overlays/Intro/logo.png", ItemKind::File},
+                                        {"D:/Stream/Intro/song.mp3", ItemKind::File}});
     EXPECT_EQ(found.results[0].finding, Finding::Found);
     EXPECT_EQ(found.results[0].chosen(), intro);
     EXPECT_EQ(found.results[0].candidates[0].agreeingFolders, 2);
@@ -96,13 +96,14 @@ TEST_F(MissingFileSearchTest, TheTailOfFoldersDecidesAndATieIsLeftToTheUser)
 TEST_F(MissingFileSearchTest, ACaseDifferenceCountsOnlyWhereNamesIgnoreCaseAndRanksLower)
 {
     const QString upper = file("x/LOGO.png");
-    EXPECT_EQ(search({{"C:/Stream/logo.png", false}}).results[0].finding, Finding::NotFound);
-    const SearchOutcome insensitive = search({{"C:/Stream/logo.png", false}}, true);
+    EXPECT_EQ(search({{"C:/Stream/logo.png", ItemKind::File}}).results[0].finding,
+              Finding::NotFound);
+    const SearchOutcome insensitive = search({{"C:/Stream/logo.png", ItemKind::File}}, true);
     EXPECT_EQ(insensitive.results[0].chosen(), upper);
     EXPECT_FALSE(insensitive.results[0].candidates[0].exactCase);
 
     const QString exact = file("y/logo.png");
-    const SearchOutcome both = search({{"C:/Stream/logo.png", false}}, true);
+    const SearchOutcome both = search({{"C:/Stream/logo.png", ItemKind::File}}, true);
     EXPECT_EQ(both.results[0].finding, Finding::Found);
     EXPECT_EQ(both.results[0].chosen(), exact);
 }
@@ -117,7 +118,7 @@ TEST_F(MissingFileSearchTest, LinkLoopsUnreadableFoldersAndRepeatedRootsAreHarml
     const bool rootReadsAnything = ::geteuid() == 0;
 
     const SearchOutcome found =
-        search({{"C:/media/logo.png", false}}, false,
+        search({{"C:/media/logo.png", ItemKind::File}}, false,
                {tree.path(), tree.filePath("media"), tree.filePath("no such folder")});
     ::chmod(QFile::encodeName(tree.filePath("locked")).constData(), 0755);
 
@@ -134,7 +135,8 @@ TEST_F(MissingFileSearchTest, ACancelEndsTheWalk)
     std::atomic<bool> cancel{true};
     SearchOptions options;
     options.cancel = &cancel;
-    const SearchOutcome found = searchMissing({{"C:/logo.png", false}}, {tree.path()}, options);
+    const SearchOutcome found =
+        searchMissing({{"C:/logo.png", ItemKind::File}}, {tree.path()}, options);
     EXPECT_TRUE(found.cancelled);
     EXPECT_EQ(found.results[0].finding, Finding::NotFound);
 }

@@ -1,0 +1,73 @@
+#include "relink/Relinking.h"
+
+#include "core/PathConversions.h"
+#include "core/TextBridge.h"
+#include "migration/JsonStringRewriter.h"
+#include "platform/CodePage.h"
+
+#include <QSet>
+
+namespace tessary {
+
+namespace {
+
+// A path with real letters in the form the held text spells its values: a
+// text read without a mark holds each character outside ASCII as its UTF-8
+// bytes, one code-page character per byte.
+QString inTextForm(const QString &value, TextEncoding readAs)
+{
+    if (readAs != TextEncoding::Ansi)
+        return value;
+    return fromU16(platform::decodeAnsi(platform::encodeUtf8(toU16(value))));
+}
+
+} // namespace
+
+QVector<MissingItem> missingItemsOf(const Catalogue &catalogue)
+{
+    QVector<MissingItem> missing;
+    QSet<QString> seen;
+    for (const TSource &row : catalogue.SourceList) {
+        if (row.Valid || seen.contains(row.Filename))
+            continue;
+        seen.insert(row.Filename);
+        // Only playlist and slide show entries can name folders.
+        const bool entryOfAList = row.SourceType == QLatin1String("vlc_source") ||
+                                  row.SourceType == QLatin1String("slideshow");
+        missing.push_back({row.Filename, row.IsDirectory ? ItemKind::Folder
+                                         : entryOfAList  ? ItemKind::Either
+                                                         : ItemKind::File});
+    }
+    return missing;
+}
+
+RelinkChoices choicesOf(const SearchOutcome &outcome, bool takeFirstOfTies)
+{
+    RelinkChoices choices;
+    for (const SearchResult &result : outcome.results) {
+        if (result.finding == Finding::Found ||
+            (takeFirstOfTies && result.finding == Finding::Ambiguous))
+            choices.insert(result.missing.path, result.candidates.constFirst().path);
+    }
+    return choices;
+}
+
+RelinkedText relinkText(const HeldText &text, const Catalogue &catalogue,
+                        const RelinkChoices &choices, PathStyle style)
+{
+    JsonStringRewriter rewriter(text.text());
+    RelinkedText result;
+    QSet<QString> done;
+    for (const TSource &row : catalogue.SourceList) {
+        const auto chosen = choices.constFind(row.Filename);
+        if (chosen == choices.constEnd() || done.contains(row.OBSPath))
+            continue;
+        done.insert(row.OBSPath);
+        const QString newValue = inTextForm(WindowsToUnix(*chosen, style), text.encoding());
+        result.rewrittenValues += rewriter.replace(row.OBSPath, newValue);
+    }
+    result.JSONfile = HeldText(rewriter.text(), text.encoding());
+    return result;
+}
+
+} // namespace tessary
