@@ -113,14 +113,6 @@ std::optional<QJsonArray> readArray(const QJsonValue &start, QStringView path)
     return value.toArray();
 }
 
-std::optional<QJsonObject> readObject(const QJsonValue &start, QStringView path)
-{
-    const QJsonValue value = lookup(start, path);
-    if (!value.isObject())
-        return std::nullopt;
-    return value.toObject();
-}
-
 } // namespace json
 
 } // namespace tessary

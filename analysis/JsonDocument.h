@@ -34,9 +34,8 @@ QJsonValue lookup(const QJsonValue &start, QStringView path);
 // its JSON text (null gives "null"), a missing member the empty text.
 QString readText(const QJsonValue &start, QStringView path);
 
-// The member as array or object; nullopt when missing or of another kind.
+// The member as an array; nullopt when missing or of another kind.
 std::optional<QJsonArray> readArray(const QJsonValue &start, QStringView path);
-std::optional<QJsonObject> readObject(const QJsonValue &start, QStringView path);
 
 } // namespace json
 

@@ -57,7 +57,7 @@ public:
         applyFileResult(row);
         if (!row.Valid && IsDirectoryPath(row.Filename)) {
             row.IsDirectory = true;
-            row.Valid = platform::folderExists(toU16(row.Filename));
+            row.Valid = platform::isDirectoryPath(toU16(row.Filename));
             row.Icon = row.Valid ? ItemIcon::StatusDir : ItemIcon::Status404;
         }
         m_catalogue.SourceList.add(std::move(row));

@@ -175,15 +175,11 @@ void BM_CopyBigFile_BesideCp(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * kBigFile);
 }
 
-// A folder row of 2000 files and 2000 single-file rows: ours through the
-// whole command (copies, log, rewriting, save), cp with two commands.
-void BM_CopyManyFiles_BesideCp(benchmark::State &state)
+// A collection with a folder row of 2000 files and 2000 single-file rows.
+MigrationInputs manyFilesCollection(const QString &root)
 {
-    const QString root = smallFilesRoot();
-    const QString target = workFolder().filePath(QStringLiteral("many-out"));
     const QString scenes = workFolder().filePath(QStringLiteral("scenes"));
     QDir().mkpath(scenes);
-
     MigrationInputs in;
     in.catalogue.CollectionName = QStringLiteral("Show");
     QString json = QStringLiteral("{\"name\": \"Show\", \"sources\": [");
@@ -203,18 +199,38 @@ void BM_CopyManyFiles_BesideCp(benchmark::State &state)
     in.loadedFilePath = workFolder().filePath(QStringLiteral("show.json"));
     in.sceneCollectionFolder = scenes;
     in.style = PathStyle::Posix;
+    return in;
+}
 
-    NullLog log;
-    NullClock clock;
-    MigrationCommand command(in, log, clock);
+MigrationPlan planFor(const QString &target)
+{
     MigrationPlan plan;
-    plan.targetFolder = plan.targetFolderJsonForm = target + u'/';
+    plan.targetFolder = target + u'/';
     plan.migrationSuffix = QStringLiteral(" (migrated)");
     plan.newBaseName = QStringLiteral("show (migrated)");
+    return plan;
+}
+
+// The whole command (copies, log, rewriting, save) on its own; false when
+// it saved nothing.
+bool migrateInto(const MigrationInputs &in, const QString &target)
+{
+    NullLog log;
+    NullClock clock;
+    return MigrationCommand(in, log, clock).execute(planFor(target)).saved;
+}
+
+// A folder row of 2000 files and 2000 single-file rows: ours through the
+// whole command, cp with two commands.
+void BM_CopyManyFiles_BesideCp(benchmark::State &state)
+{
+    const QString root = smallFilesRoot();
+    const QString target = workFolder().filePath(QStringLiteral("many-out"));
+    const MigrationInputs in = manyFilesCollection(root);
     sideBySide(
         state, [&] { freshTarget(target); },
         [&] {
-            if (!command.execute(plan).saved)
+            if (!migrateInto(in, target))
                 state.SkipWithError("migration failed");
         },
         [&] {
@@ -224,6 +240,36 @@ void BM_CopyManyFiles_BesideCp(benchmark::State &state)
         });
     state.SetBytesProcessed(state.iterations() * 2 * kSmallFiles * kSmallSize);
     state.SetItemsProcessed(state.iterations() * 2 * kSmallFiles);
+}
+
+// The same migration twice into one target folder: the second finds every
+// file there with the same content and copies nothing. The iteration time
+// is the second; the counters give both.
+void BM_SecondMigrationIntoTheSameFolder(benchmark::State &state)
+{
+    const QString root = smallFilesRoot();
+    const QString target = workFolder().filePath(QStringLiteral("again-out"));
+    const MigrationInputs in = manyFilesCollection(root);
+    const auto once = [&] {
+        if (!migrateInto(in, target))
+            state.SkipWithError("migration failed");
+    };
+    // One untimed pair first, as beside cp.
+    freshTarget(target);
+    once();
+    once();
+    double firstTotal = 0;
+    double secondTotal = 0;
+    for (auto _ : state) {
+        firstTotal += timedRun([&] { freshTarget(target); }, once);
+        const double second = timedRun([] {}, once);
+        secondTotal += second;
+        state.SetIterationTime(second);
+    }
+    const double n = double(state.iterations());
+    state.counters["first_ms"] = firstTotal / n * 1000;
+    state.counters["second_ms"] = secondTotal / n * 1000;
+    state.counters["second_share_of_first"] = secondTotal / firstTotal;
 }
 
 // 5000 rows in a collection of about 5 MB: one tokenising pass, 5000
@@ -270,6 +316,10 @@ void BM_Rewrite5000RowsOf5MB(benchmark::State &state)
 
 BENCHMARK(BM_CopyBigFile_BesideCp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_CopyManyFiles_BesideCp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_SecondMigrationIntoTheSameFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
 BENCHMARK(BM_Rewrite5000RowsOf5MB)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

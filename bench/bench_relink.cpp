@@ -48,7 +48,7 @@ QVector<MissingItem> missingItems()
     for (int i = 0; i < kMissing; ++i) {
         const int f = (i * 37) % kFolders;
         missing.push_back(
-            {QStringLiteral("D:/Stream/show%1/clip%1-%2.mp4").arg(f).arg(i % 20), false});
+            {QStringLiteral("D:/Stream/show%1/clip%1-%2.mp4").arg(f).arg(i % 20), ItemKind::File});
     }
     return missing;
 }

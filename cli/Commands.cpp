@@ -6,6 +6,7 @@
 #include "migration/MigrationCommand.h"
 #include "migration/MigrationLog.h"
 #include "migration/MigrationQuestions.h"
+#include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "report/AnalysisReport.h"
 
@@ -57,8 +58,9 @@ CommandResult runMigrate(const QString &file, const QString &targetFolder, const
     if (!opened.analysis.ok())
         return unusableCollection(opened);
 
-    TimestampedLog log([&out](const QString &line) { out(line + QLatin1Char('\n')); });
     const SystemClock clock;
+    TimestampedLog log(clock, fromU16(platform::regionalTimeSeparator()),
+                       [&out](const QString &line) { out(line + QLatin1Char('\n')); });
     MigrationCommand command({opened.analysis.catalogue, opened.JSONfile, path,
                               fromU16(platform::sceneCollectionFolder()),
                               fromU16(platform::migrationStartFolder()), hostPathStyle()},

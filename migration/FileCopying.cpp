@@ -3,13 +3,20 @@
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "migration/MigrationProgress.h"
-#include "platform/FileSystem.h"
 
 #include <QFileInfo>
 
 namespace tessary {
 
-bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter)
+namespace {
+
+// The empty message that ends each file of a folder copy.
+const QString kFileTrailer;
+
+} // namespace
+
+bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter,
+                    ExistingTarget existing)
 {
     // The copy reports its running count, and once more at its end.
     std::uint64_t bytes = 0;
@@ -21,42 +28,95 @@ bool CopySingleFile(const QString &source, const QString &target, ProgressMeter 
             return true;
         };
     }
-    const bool copied = platform::copyFile(toU16(source), toU16(target), progress);
+    const bool copied = platform::copyFile(toU16(source), toU16(target), progress, existing);
     if (meter)
         meter->fileDone(bytes);
     return copied;
 }
 
+PlacedCopy CopyOrReuse(const QString &source, const QString &target, ProgressMeter *meter)
+{
+    // What already holds the target's name.
+    const auto heldBy = [&] {
+        if (isOwnSource(source, target))
+            return PlacedCopy::OwnSource;
+        const std::u16string targetName = toU16(target);
+        return platform::pathKind(targetName) == platform::PathKind::File &&
+                       platform::sameContents(toU16(source), targetName)
+                   ? PlacedCopy::SameContentThere
+                   : PlacedCopy::NameTaken;
+    };
+    if (platform::pathKind(toU16(target)) == platform::PathKind::Missing) {
+        if (CopySingleFile(source, target, meter, ExistingTarget::Keep))
+            return PlacedCopy::Copied;
+        // Taken between the look and the copy, or a plain failure.
+        return platform::pathKind(toU16(target)) == platform::PathKind::Missing ? PlacedCopy::Failed
+                                                                                : heldBy();
+    }
+    const PlacedCopy placed = heldBy();
+    if (meter)
+        meter->fileDone(placed == PlacedCopy::SameContentThere ? fileSizeOf(target) : 0);
+    return placed;
+}
+
 FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathStyle style,
-                                     MigrationLog &log, ProgressMeter *meter)
+                                     MigrationLog &log, const FolderCopyOptions &options)
 {
     log.LogmeMig(QStringLiteral("  Directory copy started"));
-    log.LogmeMig(QStringLiteral(" "));
+    log.LogmeMig(kSeparatorLine);
     SourceDir = withTrailingSeparator(SourceDir, style);
     TargetDir = withTrailingSeparator(TargetDir, style);
 
     // The whole list is taken before the first copy, so files that the copy
     // itself adds (a target inside the source) are not picked up.
-    const std::vector<std::u16string> names = platform::listPlainFiles(toU16(SourceDir));
+    const platform::FolderListing listing = platform::listPlainFiles(toU16(SourceDir));
     FolderCopyResult result;
-    for (const std::u16string &name : names) {
+    result.listed = listing.ok;
+    result.listError = fromU16(listing.error);
+    for (const std::u16string &name : listing.names) {
+        if (options.stop && options.stop->load()) {
+            result.stopped = true;
+            break;
+        }
         const QString source = SourceDir + fromU16(name);
         const QString target = TargetDir + fromU16(name);
         log.LogmeMig(QStringLiteral("     Source ") + source);
         log.LogmeMig(QStringLiteral("     Target ") + target);
-        // The copy itself never writes onto its source; asking why only
-        // after a failure keeps two look-ups per file out of the way.
-        const bool copied = CopySingleFile(source, target, meter);
-        if (!copied && isOwnSource(source, target))
-            log.LogmeMig(QStringLiteral("     Not copied - the target is the source file itself"));
-        if (copied) {
-            ++result.copied;
+        PlacedCopy placed = PlacedCopy::Failed;
+        if (options.existing == ExistingTarget::Keep) {
+            placed = CopyOrReuse(source, target, options.meter);
+        } else if (CopySingleFile(source, target, options.meter)) {
+            placed = PlacedCopy::Copied;
+        } else if (isOwnSource(source, target)) {
+            // The copy itself never writes onto its source; asking why only
+            // after a failure keeps two look-ups per file out of the way.
+            placed = PlacedCopy::OwnSource;
+        }
+        switch (placed) {
+        case PlacedCopy::Copied:
             log.LogmeMig(QStringLiteral("     Copy successful"));
+            break;
+        case PlacedCopy::SameContentThere:
+            log.LogmeMig(QStringLiteral("     The same file is already in the target folder - "
+                                        "not copied again"));
+            break;
+        case PlacedCopy::OwnSource:
+            log.LogmeMig(QStringLiteral("     Not copied - the target is the source file itself"));
+            break;
+        case PlacedCopy::NameTaken:
+            log.LogmeMig(QStringLiteral("     Not copied - another file of this name is already "
+                                        "in the target folder"));
+            break;
+        case PlacedCopy::Failed:
+            break;
+        }
+        if (placed == PlacedCopy::Copied || placed == PlacedCopy::SameContentThere) {
+            ++result.copied;
         } else {
             ++result.failed;
             log.LogmeMig(QStringLiteral("     Copy failed"));
         }
-        log.LogmeMig(QString());
+        log.LogmeMig(kFileTrailer);
     }
     log.LogmeMig(QStringLiteral("  Directory copy ended - ") + QString::number(result.copied) +
                  QStringLiteral(" files copied"));
@@ -67,7 +127,7 @@ FolderContents plainFilesOf(const QString &folder)
 {
     FolderContents contents;
     const QString base = withTrailingSeparator(folder, hostPathStyle());
-    for (const std::u16string &name : platform::listPlainFiles(toU16(folder))) {
+    for (const std::u16string &name : platform::listPlainFiles(toU16(folder)).names) {
         ++contents.files;
         contents.bytes += fileSizeOf(base + fromU16(name));
     }

@@ -4,29 +4,63 @@
 
 #include "core/PathStyle.h"
 #include "migration/MigrationLog.h"
+#include "platform/FileSystem.h"
 
 #include <QString>
+#include <atomic>
 
 namespace tessary {
 
 class ProgressMeter;
 
-// Copies one file, replacing an existing target. Never shows a system error
-// dialog, never creates folders, never writes onto its own source. True
-// exactly when the file was copied. meter (optional) hears the bytes.
-bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter = nullptr);
+using platform::ExistingTarget;
+
+// Copies one file. Never shows a system error dialog, never creates folders,
+// never writes onto its own source or through a link. An existing target is
+// replaced by the complete copy, or with ExistingTarget::Keep left alone
+// (the copy fails). True exactly when the file was copied. meter (optional)
+// hears the bytes.
+bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter = nullptr,
+                    ExistingTarget existing = ExistingTarget::Replace);
+
+// How a copy into a target folder that may already hold the name ended.
+enum class PlacedCopy
+{
+    Copied,
+    SameContentThere, // the target already holds the same bytes: nothing written
+    OwnSource,        // the target is the source itself
+    NameTaken,        // something else holds the name: nothing written
+    Failed,
+};
+
+// Copies source to target unless the name is taken; an existing file with
+// the same content counts as the copy. Never writes an existing file.
+PlacedCopy CopyOrReuse(const QString &source, const QString &target,
+                       ProgressMeter *meter = nullptr);
 
 struct FolderCopyResult
 {
-    int copied = 0;
+    int copied = 0; // including files whose same content was already there
     int failed = 0;
+    bool listed = true;   // false: the folder could not be read
+    QString listError;    // the system's reason, when !listed
+    bool stopped = false; // a stop was requested before a file
+};
+
+struct FolderCopyOptions
+{
+    // Replace: files of the same name are replaced. Keep: an existing file is
+    // never written; the same content counts as copied, any other fails.
+    ExistingTarget existing = ExistingTarget::Replace;
+    ProgressMeter *meter = nullptr;
+    const std::atomic<bool> *stop = nullptr; // looked at before each file
 };
 
 // Copies every plain file directly in SourceDir (no subfolders, no hidden or
-// system files) into TargetDir, which the caller has created; files of the
-// same name are replaced. Every step goes to the log.
+// system files) into TargetDir, which the caller has created. Every step goes
+// to the log.
 FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathStyle style,
-                                     MigrationLog &log, ProgressMeter *meter = nullptr);
+                                     MigrationLog &log, const FolderCopyOptions &options = {});
 
 // The folder's plain files as CopyEntireDirectory would take them, and their
 // total size: what the progress bar needs before the copies start.

@@ -16,8 +16,24 @@ int hexValue(QChar c)
     return -1;
 }
 
-// The value of the literal body (between the quotes), escapes resolved.
-QString decodeBody(QStringView body)
+// Four hexadecimal digits at body[from], or -1.
+int hexQuad(QStringView body, qsizetype from)
+{
+    if (from + 4 > body.size())
+        return -1;
+    int code = 0;
+    for (qsizetype i = from; i < from + 4; ++i) {
+        const int h = hexValue(body[i]);
+        if (h < 0)
+            return -1;
+        code = code * 16 + h;
+    }
+    return code;
+}
+
+// The value of the literal body (between the quotes), escapes resolved;
+// nullopt for an escape that a JSON parser refuses.
+std::optional<QString> decodeBody(QStringView body)
 {
     if (!body.contains(u'\\'))
         return body.toString();
@@ -25,12 +41,18 @@ QString decodeBody(QStringView body)
     out.reserve(body.size());
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
-        if (c != u'\\' || i + 1 >= body.size()) {
+        if (c != u'\\') {
             out += c;
             continue;
         }
-        const QChar e = body[++i];
-        switch (e.unicode()) {
+        if (++i >= body.size())
+            return std::nullopt;
+        switch (body[i].unicode()) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            out += body[i];
+            break;
         case u'b':
             out += u'\b';
             break;
@@ -47,22 +69,16 @@ QString decodeBody(QStringView body)
             out += u'\t';
             break;
         case u'u': {
-            int code = 0;
-            int digits = 0;
-            while (digits < 4 && i + 1 < body.size()) {
-                const int h = hexValue(body[i + 1]);
-                if (h < 0)
-                    break;
-                code = code * 16 + h;
-                ++digits;
-                ++i;
-            }
+            // A surrogate pair comes as two escapes, each one UTF-16 unit.
+            const int code = hexQuad(body, i + 1);
+            if (code < 0)
+                return std::nullopt;
             out += QChar(char16_t(code));
+            i += 4;
             break;
         }
-        default: // \" \\ \/ and anything the parser would refuse
-            out += e;
-            break;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -79,9 +95,19 @@ JsonStringRewriter::JsonStringRewriter(QString text) : m_text(std::move(text))
 {
     const QChar *data = m_text.constData();
     const qsizetype n = m_text.size();
+    int depth = 0;          // open objects and arrays around the position
+    QString topLevelMember; // a member of the root object whose value comes next
+    bool awaitingTopLevelValue = false;
     qsizetype i = 0;
     while (i < n) {
-        if (data[i] != u'"') {
+        const QChar c = data[i];
+        if (c != u'"') {
+            if (c == u'{' || c == u'[')
+                ++depth;
+            else if (c == u'}' || c == u']')
+                --depth;
+            if (!isJsonSpace(c) && c != u':')
+                awaitingTopLevelValue = false;
             ++i;
             continue;
         }
@@ -91,16 +117,31 @@ JsonStringRewriter::JsonStringRewriter(QString text) : m_text(std::move(text))
         if (i >= n)
             break;                 // an unterminated literal: nothing after it is a value
         const qsizetype end = ++i; // one past the closing quote
+        const QStringView body(data + start + 1, end - start - 2);
         qsizetype next = end;
         while (next < n && isJsonSpace(data[next]))
             ++next;
-        if (next < n && data[next] == u':')
-            continue; // a member name, never a value
+        if (next < n && data[next] == u':') {
+            // A member name, never a value.
+            const std::optional<QString> member = decodeBody(body);
+            awaitingTopLevelValue = depth == 1 && member.has_value();
+            if (awaitingTopLevelValue)
+                topLevelMember = *member;
+            continue;
+        }
+        const bool topLevelValue = awaitingTopLevelValue;
+        awaitingTopLevelValue = false;
+        std::optional<QString> value = decodeBody(body);
+        if (!value)
+            continue;
+        const int index = int(m_literals.size());
         Literal literal;
         literal.start = start;
         literal.length = end - start;
-        literal.value = decodeBody(QStringView(data + start + 1, end - start - 2));
-        m_byValue[literal.value].append(int(m_literals.size()));
+        literal.value = std::move(*value);
+        m_byValue[literal.value].append(index);
+        if (topLevelValue)
+            m_topLevel[topLevelMember].append(index);
         m_literals.append(std::move(literal));
     }
 }
@@ -113,6 +154,8 @@ bool JsonStringRewriter::contains(const QString &value) const
 
 int JsonStringRewriter::replace(const QString &oldValue, const QString &newValue)
 {
+    if (oldValue == newValue)
+        return 0;
     const auto it = m_byValue.find(oldValue);
     if (it == m_byValue.end() || it->isEmpty())
         return 0;
@@ -124,6 +167,35 @@ int JsonStringRewriter::replace(const QString &oldValue, const QString &newValue
     }
     m_byValue[newValue] += moved;
     return int(moved.size());
+}
+
+std::optional<QString> JsonStringRewriter::topLevelValue(const QString &member) const
+{
+    const auto it = m_topLevel.constFind(member);
+    if (it == m_topLevel.constEnd() || it->isEmpty())
+        return std::nullopt;
+    return m_literals[it->last()].value;
+}
+
+bool JsonStringRewriter::setTopLevelValue(const QString &member, const QString &newValue)
+{
+    const auto it = m_topLevel.constFind(member);
+    if (it == m_topLevel.constEnd() || it->isEmpty())
+        return false;
+    for (const int index : *it)
+        setValue(index, newValue);
+    return true;
+}
+
+void JsonStringRewriter::setValue(int index, const QString &newValue)
+{
+    Literal &literal = m_literals[index];
+    if (literal.value == newValue)
+        return;
+    m_byValue[literal.value].removeOne(index);
+    m_byValue[newValue].append(index);
+    literal.value = newValue;
+    literal.changed = true;
 }
 
 QString JsonStringRewriter::text() const

@@ -4,13 +4,16 @@
 // The text is tokenised once: each string literal that stands as a value
 // (not as a member name) is indexed by its value with the escapes resolved,
 // so a path written with \\ or \u00e4 is found as the document reads it, and
-// a value that merely contains the searched text is left alone. Replacements
-// only update the index; text() writes the changed literals back.
+// a value that merely contains the searched text is left alone. A literal
+// with an escape that a JSON parser refuses is no value of the document and
+// is never matched. Replacements only update the index; text() writes the
+// changed literals back.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace tessary {
 
@@ -23,8 +26,17 @@ public:
     bool contains(const QString &value) const;
 
     // Gives every string value equal to oldValue the value newValue; returns
-    // how many values changed.
+    // how many values changed (none when both are equal).
     int replace(const QString &oldValue, const QString &newValue);
+
+    // The string value of the root object's member, when it has one (the
+    // last, should the name stand twice).
+    std::optional<QString> topLevelValue(const QString &member) const;
+
+    // Gives the root object's member (each, should the name stand twice) the
+    // value newValue and changes nothing else; false when it has no string
+    // value of that name.
+    bool setTopLevelValue(const QString &member, const QString &newValue);
 
     // The text with each changed value written as a JSON string literal.
     QString text() const;
@@ -38,9 +50,12 @@ private:
         bool changed = false;
     };
 
+    void setValue(int index, const QString &newValue);
+
     QString m_text;
     QVector<Literal> m_literals;
-    QHash<QString, QVector<int>> m_byValue; // indices into m_literals
+    QHash<QString, QVector<int>> m_byValue;  // indices into m_literals
+    QHash<QString, QVector<int>> m_topLevel; // the root object's members' string values
 };
 
 // value as a JSON string literal: quotes around it, '"', '\\' and control

@@ -1,6 +1,5 @@
 #include "migration/MigrationCommand.h"
 
-#include "analysis/JsonDocument.h"
 #include "core/AppInfo.h"
 #include "core/PathConversions.h"
 #include "core/PathParts.h"
@@ -12,26 +11,16 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
+#include <QSet>
+
 namespace tessary {
 
 namespace {
 
-const QString kSeparatorLine = QStringLiteral(" ");
-
-// The target folder in the form the held text spells its paths in: a text
-// read without a mark holds each character outside ASCII as its UTF-8 bytes,
-// one code-page character per byte; a text read with a mark holds real
-// characters.
-QString inTextForm(const QString &diskPath, TextEncoding readAs)
+// The last line of every attempt that saves nothing.
+QString failedLine(const QString &why)
 {
-    if (readAs != TextEncoding::Ansi)
-        return diskPath;
-    return fromU16(platform::decodeAnsi(platform::encodeUtf8(toU16(diskPath))));
-}
-
-bool leadsOutside(const QString &name)
-{
-    return name == QLatin1String(".") || name == QLatin1String("..");
+    return QStringLiteral("  Migration failed - ") + why + QStringLiteral(" - no file saved");
 }
 
 // What the progress bar needs to know before the first copy.
@@ -100,7 +89,6 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
 
     MigrationPlan plan;
     plan.targetFolder = withTrailingSeparator(chosen, m_in.style);
-    plan.targetFolderJsonForm = inTextForm(plan.targetFolder, m_in.JSONfile.encoding());
     const QString &target = plan.targetFolder;
     log(QStringLiteral("The new folder for this scene collection's OBS media files is: ") + target);
     log(QStringLiteral("Please note: source types \"VLC_source\" and \"slideshow\" can have entire "
@@ -146,164 +134,268 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
     return plan;
 }
 
+struct MigrationCommand::Attempt
+{
+    Attempt(const MigrationPlan &plan, const MigrationInputs &in, const ProgressReport &progress)
+        : plan(plan), text(in.JSONfile.text()), meter(progress), names(plan.targetFolder, in.style)
+    {}
+
+    const MigrationPlan &plan;
+    JsonStringRewriter text;
+    ProgressMeter meter;
+    TargetNames names;
+    QSet<QString> placed; // file targets that this attempt copied or found in place
+    MigrationOutcome outcome;
+};
+
+QString MigrationCommand::shown(const QString &inText) const
+{
+    return utf8Repair(inText, m_in.JSONfile.encoding());
+}
+
+QString MigrationCommand::inTextForm(const QString &value) const
+{
+    // A text read without a mark holds each character outside ASCII as its
+    // UTF-8 bytes, one code-page character per byte; a text read with a mark
+    // holds real characters. value may be in either form (a \u escape reads
+    // as a real character even in a text without a mark).
+    const TextEncoding readAs = m_in.JSONfile.encoding();
+    if (readAs != TextEncoding::Ansi)
+        return value;
+    return fromU16(platform::decodeAnsi(platform::encodeUtf8(toU16(utf8Repair(value, readAs)))));
+}
+
 MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
                                            const ProgressReport &progress)
 {
     const PathStyle style = m_in.style;
     const Catalogue &catalogue = m_in.catalogue;
-    MigrationOutcome outcome;
-    JsonStringRewriter text(m_in.JSONfile.text());
-    const auto keepText = [&] {
-        outcome.JSONfile = HeldText(text.text(), m_in.JSONfile.encoding());
-    };
-
-    ProgressMeter meter(progress);
-    countWork(catalogue, meter);
-    TargetNames names(style);
+    Attempt attempt(plan, m_in, progress);
+    countWork(catalogue, attempt.meter);
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
         const TSource &item = catalogue.SourceList[row];
-        const QString &sourcePath = item.Filename;
+        const QString &source = item.Filename;
         if (item.ExludeFromMigration) {
             log(QStringLiteral("  Copying omitted due to explicit exclusion in the list for ") +
-                sourcePath);
+                source);
             log(kSeparatorLine);
             continue;
         }
 
-        const bool isFolder = IsDirectoryPath(sourcePath);
-        const QString diskName = lastPart(sourcePath, style);
-        const int number = names.claim(diskName, sourcePath, isFolder);
-        const QString targetName = numberedName(diskName, number, isFolder, style);
-        const QString jsonName = numberedName(item.OBSFilePart, number, isFolder, style);
-        if (number > 1) {
-            log(QStringLiteral("  Another item already uses the name ") + diskName +
-                QStringLiteral(" in the target folder - this one is copied as ") + targetName);
+        const bool isFolder = IsDirectoryPath(source);
+        const QString name = nameInTarget(source, style);
+        TargetNames::Choice target{name};
+        if (!leadsOutside(name))
+            target = attempt.names.claim(name, source, isFolder);
+        if (target.taken == TargetNames::Taken::ByAnotherItem) {
+            log(QStringLiteral("  Another item already uses the name ") + name +
+                QStringLiteral(" in the target folder - this one is copied as ") + target.name);
+        } else if (target.taken == TargetNames::Taken::InTheFolder) {
+            log(QStringLiteral("  The target folder already holds another item named ") + name +
+                QStringLiteral(" - this one is copied as ") + target.name);
         }
 
-        if (isFolder) {
-            const QString folderTarget =
-                withTrailingSeparator(plan.targetFolder + targetName, style);
-            log(QStringLiteral("  Copying the entire directory ") + sourcePath);
-            log(QStringLiteral("  Copy Src: ") + sourcePath);
-            log(QStringLiteral("  Copy Dst: ") + folderTarget);
-            if (leadsOutside(targetName)) {
-                log(QStringLiteral("  Copy refused - the name \"") + targetName +
-                    QStringLiteral("\" would lead outside the target folder"));
-                ++outcome.failedCopies;
-            } else {
-                platform::createFolderPath(toU16(folderTarget));
-                if (platform::sameFile(toU16(sourcePath), toU16(folderTarget))) {
-                    log(QStringLiteral("  Copy refused - the target folder is the source folder "
-                                       "itself"));
-                    ++outcome.failedCopies;
-                } else {
-                    outcome.failedCopies +=
-                        CopyEntireDirectory(sourcePath, folderTarget, style, m_log, &meter).failed;
-                }
-            }
-        } else {
-            const QString fileTarget = plan.targetFolder + targetName;
-            log(QStringLiteral("  Copying the file ") + sourcePath);
-            log(QStringLiteral("  Copy Src: ") + sourcePath);
-            log(QStringLiteral("  Copy Dst: ") + fileTarget);
-            log(QStringLiteral("  File copy started..."));
-            bool copied = false;
-            if (leadsOutside(targetName) || targetName.isEmpty()) {
-                log(QStringLiteral("  Copy refused - the name \"") + targetName +
-                    QStringLiteral("\" would lead outside the target folder"));
-                meter.fileDone(0);
-            } else {
-                // The copy refuses to write onto its own source; say why.
-                copied = CopySingleFile(sourcePath, fileTarget, &meter);
-                if (!copied && isOwnSource(sourcePath, fileTarget))
-                    log(QStringLiteral("  Copy refused - the target is the source file itself"));
-            }
-            log(copied ? QStringLiteral("  Copy successful") : QStringLiteral("  Copy failed"));
-            if (!copied)
-                ++outcome.failedCopies;
+        const RowCopy copy = isFolder ? copyFolderRow(attempt, source, target)
+                                      : copyFileRow(attempt, source, target);
+        if (copy == RowCopy::Stopped) {
+            return endInFailure(attempt, {QStringLiteral("  Stop requested - no further file is "
+                                                         "copied"),
+                                          failedLine(QStringLiteral("stopped on request"))});
         }
-
-        log(QStringLiteral("  Now modifiying item name in JSON object"));
-        const QString &oldPath = item.OBSPath;
-        const QString newPath = WindowsToUnix(plan.targetFolderJsonForm + jsonName, style);
-        log(QStringLiteral("  Replacing JSON item name \"") + oldPath + u'"');
-        log(QStringLiteral("  with \"") + newPath + u'"');
-        const bool firstReplacement = text.contains(oldPath);
-        if (!firstReplacement) {
-            log(QStringLiteral("  CopyOld item not found in JSONfile"));
-            if (!text.contains(newPath)) {
-                log(QStringLiteral("  ") + WindowsToUnix(newPath, style) +
-                    QStringLiteral(" also not found to replace"));
-                log(QStringLiteral("  ########## ERROR: ") + oldPath +
-                    QStringLiteral(" not found in JSON file - this is probably an issue with "
-                                   "special characters"));
-                log(kSeparatorLine);
-                log(QStringLiteral("  Migration failed - nothing changed and no file saved"));
-                log(kSeparatorLine);
-                log(QStringLiteral("  Please reopen scene collection with OBS and fix file names"));
-                outcome.colour = StripColour::Red;
-                keepText();
-                return outcome;
-            }
+        if (!rewriteRowPath(attempt, item, target.name)) {
+            return endInFailure(
+                attempt,
+                {kSeparatorLine,
+                 QStringLiteral("  Migration failed - nothing changed and no file saved"),
+                 kSeparatorLine,
+                 QStringLiteral("  Please reopen scene collection with OBS and fix file names")});
         }
-        text.replace(oldPath, WindowsToUnix(newPath, style));
-        log(firstReplacement ? QStringLiteral("  Replace successful")
-                             : QStringLiteral("  Replace of duplicate successful"));
-        log(kSeparatorLine);
     }
 
-    const QString &name = catalogue.CollectionName;
-    const QString newName = name + plan.migrationSuffix;
-    log(QStringLiteral("  Now renaming OBS scene collection name in new JSON object"));
-    // The log shows the name with real letters; the text holds it as read.
-    const TextEncoding readAs = m_in.JSONfile.encoding();
-    const QString shownName = utf8Repair(name, readAs);
-    log(QStringLiteral("  from \"") + shownName + u'"');
-    log(QStringLiteral("  to \"") + shownName + plan.migrationSuffix + u'"');
-    keepText();
-    const std::optional<JsonDocument> doc = JsonDocument::parse(outcome.JSONfile.text());
-    if (!doc || !doc->root().isObject() || !text.contains(name)) {
-        log(QStringLiteral("  Error while doing rename within JSON object - abending migration"));
-        return outcome;
+    if (!renameCollection(attempt)) {
+        return endInFailure(
+            attempt,
+            {QStringLiteral("  Error while doing rename within JSON object - abending migration"),
+             failedLine(QStringLiteral("the collection's name was not found"))});
     }
-    log(QStringLiteral("  before: ") + utf8Repair(json::readText(doc->root(), u"name"), readAs));
-    log(QStringLiteral("  after: ") + shownName + plan.migrationSuffix);
-    // Only whole values equal to the name get the suffix: a scene "Show intro"
-    // or a path under C:/Show/ stays as it is.
-    text.replace(name, newName);
-    keepText();
+    const int failed = attempt.outcome.failedCopies;
+    if (failed > 0) {
+        return endInFailure(attempt,
+                            {failedLine(QStringLiteral("%1 %2 failed")
+                                            .arg(failed)
+                                            .arg(failed == 1 ? QStringLiteral("copy")
+                                                             : QStringLiteral("copies")))});
+    }
+    return save(attempt);
+}
+
+MigrationCommand::RowCopy MigrationCommand::copyFileRow(Attempt &attempt, const QString &source,
+                                                        const TargetNames::Choice &target)
+{
+    if (m_stopRequested.load())
+        return RowCopy::Stopped;
+    const QString fileTarget = attempt.plan.targetFolder + target.name;
+    log(QStringLiteral("  Copying the file ") + source);
+    log(QStringLiteral("  Copy Src: ") + source);
+    log(QStringLiteral("  Copy Dst: ") + fileTarget);
+    log(QStringLiteral("  File copy started..."));
+    PlacedCopy placed = PlacedCopy::Failed;
+    if (leadsOutside(target.name)) {
+        log(QStringLiteral("  Copy refused - the name \"") + target.name +
+            QStringLiteral("\" would lead outside the target folder"));
+        attempt.meter.fileDone(0);
+    } else if (target.ownSource) {
+        placed = PlacedCopy::OwnSource;
+        attempt.meter.fileDone(0);
+    } else if (attempt.placed.contains(fileTarget)) {
+        // An earlier row put this very source there.
+        placed = PlacedCopy::Copied;
+        attempt.meter.fileDone(fileSizeOf(fileTarget));
+    } else {
+        placed = CopyOrReuse(source, fileTarget, &attempt.meter);
+    }
+
+    switch (placed) {
+    case PlacedCopy::Copied:
+        log(QStringLiteral("  Copy successful"));
+        break;
+    case PlacedCopy::SameContentThere:
+        log(QStringLiteral("  The target folder already holds this file with the same content - "
+                           "not copied again"));
+        break;
+    case PlacedCopy::OwnSource:
+        log(QStringLiteral("  Copy refused - the target is the source file itself"));
+        break;
+    case PlacedCopy::NameTaken:
+        log(QStringLiteral("  Copy refused - another file of this name is already in the target "
+                           "folder"));
+        break;
+    case PlacedCopy::Failed:
+        break;
+    }
+    if (placed == PlacedCopy::Copied || placed == PlacedCopy::SameContentThere) {
+        attempt.placed.insert(fileTarget);
+    } else {
+        log(QStringLiteral("  Copy failed"));
+        ++attempt.outcome.failedCopies;
+    }
+    return RowCopy::Done;
+}
+
+MigrationCommand::RowCopy MigrationCommand::copyFolderRow(Attempt &attempt, const QString &source,
+                                                          const TargetNames::Choice &target)
+{
+    if (m_stopRequested.load())
+        return RowCopy::Stopped;
+    const QString folderTarget =
+        withTrailingSeparator(attempt.plan.targetFolder + target.name, m_in.style);
+    log(QStringLiteral("  Copying the entire directory ") + source);
+    log(QStringLiteral("  Copy Src: ") + source);
+    log(QStringLiteral("  Copy Dst: ") + folderTarget);
+    if (leadsOutside(target.name)) {
+        log(QStringLiteral("  Copy refused - the name \"") + target.name +
+            QStringLiteral("\" would lead outside the target folder"));
+        ++attempt.outcome.failedCopies;
+        return RowCopy::Done;
+    }
+    if (target.ownSource) {
+        log(QStringLiteral("  Copy refused - the target folder is the source folder itself"));
+        ++attempt.outcome.failedCopies;
+        return RowCopy::Done;
+    }
+    platform::createFolderPath(toU16(folderTarget));
+    FolderCopyOptions options;
+    options.existing = ExistingTarget::Keep;
+    options.meter = &attempt.meter;
+    options.stop = &m_stopRequested;
+    const FolderCopyResult result =
+        CopyEntireDirectory(source, folderTarget, m_in.style, m_log, options);
+    attempt.outcome.failedCopies += result.failed;
+    if (!result.listed) {
+        log(QStringLiteral("  Copy failed - the directory cannot be read: ") + result.listError);
+        ++attempt.outcome.failedCopies;
+    }
+    return result.stopped ? RowCopy::Stopped : RowCopy::Done;
+}
+
+bool MigrationCommand::rewriteRowPath(Attempt &attempt, const TSource &item,
+                                      const QString &targetName)
+{
+    log(QStringLiteral("  Now modifiying item name in JSON object"));
+    const QString &oldPath = item.OBSPath;
+    const QString newPath = WindowsToUnix(attempt.plan.targetFolder + targetName, m_in.style);
+    const QString newPathInText = inTextForm(newPath);
+    log(QStringLiteral("  Replacing JSON item name \"") + shown(oldPath) + u'"');
+    log(QStringLiteral("  with \"") + newPath + u'"');
+    const bool firstReplacement = attempt.text.contains(oldPath);
+    if (!firstReplacement) {
+        log(QStringLiteral("  CopyOld item not found in JSONfile"));
+        if (!attempt.text.contains(newPathInText)) {
+            log(QStringLiteral("  ") + newPath + QStringLiteral(" also not found to replace"));
+            log(QStringLiteral("  ########## ERROR: ") + shown(oldPath) +
+                QStringLiteral(" not found in JSON file - this is probably an issue with special "
+                               "characters"));
+            return false;
+        }
+    }
+    attempt.text.replace(oldPath, newPathInText);
+    log(firstReplacement ? QStringLiteral("  Replace successful")
+                         : QStringLiteral("  Replace of duplicate successful"));
     log(kSeparatorLine);
+    return true;
+}
 
-    if (outcome.failedCopies > 0) {
-        log(QStringLiteral("  Migration failed - %1 %2 failed - no file saved")
-                .arg(outcome.failedCopies)
-                .arg(outcome.failedCopies == 1 ? QStringLiteral("copy")
-                                               : QStringLiteral("copies")));
-        outcome.colour = StripColour::Red;
-        return outcome;
-    }
+bool MigrationCommand::renameCollection(Attempt &attempt)
+{
+    // The collection's name lives in the root object's "name" member alone:
+    // a scene, a device or a path spelled the same keeps its text.
+    const QString &name = m_in.catalogue.CollectionName;
+    const QString newName = shown(name) + attempt.plan.migrationSuffix;
+    log(QStringLiteral("  Now renaming OBS scene collection name in new JSON object"));
+    log(QStringLiteral("  from \"") + shown(name) + u'"');
+    log(QStringLiteral("  to \"") + newName + u'"');
+    const std::optional<QString> before = attempt.text.topLevelValue(QStringLiteral("name"));
+    if (!before || *before != name)
+        return false;
+    log(QStringLiteral("  before: ") + shown(*before));
+    attempt.text.setTopLevelValue(QStringLiteral("name"), inTextForm(newName));
+    log(QStringLiteral("  after: ") + newName);
+    log(kSeparatorLine);
+    return true;
+}
 
-    const QString newFilePath = withTrailingSeparator(m_in.sceneCollectionFolder, style) +
-                                plan.newBaseName + QStringLiteral(".json");
+MigrationOutcome MigrationCommand::save(Attempt &attempt)
+{
+    MigrationOutcome &outcome = attempt.outcome;
+    outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.encoding());
+    const QString newFilePath = withTrailingSeparator(m_in.sceneCollectionFolder, m_in.style) +
+                                attempt.plan.newBaseName + QStringLiteral(".json");
     log(QStringLiteral("Now saving JSON object to ") + newFilePath);
     const QByteArray bytes = outcome.JSONfile.toFileBytes();
     std::u16string error;
     if (!platform::writeFileAtomically(
             toU16(newFilePath), std::string(bytes.constData(), size_t(bytes.size())), &error)) {
         outcome.saveError = fromU16(error);
-        log(QStringLiteral("  Saving failed - ") + outcome.saveError +
-            QStringLiteral(" - no file saved"));
-        // Red, like every other ending that saved nothing: the window shows
-        // no message box for it.
-        outcome.colour = StripColour::Red;
-        return outcome;
+        return endInFailure(
+            attempt, {QStringLiteral("  Saving failed - ") + outcome.saveError,
+                      failedLine(QStringLiteral("the new collection could not be written"))});
     }
     outcome.saved = true;
     outcome.newFilePath = newFilePath;
     log(kSeparatorLine);
     outcome.colour = StripColour::Green;
     log(QStringLiteral("Migration completed"));
+    return outcome;
+}
+
+MigrationOutcome MigrationCommand::endInFailure(Attempt &attempt, const QStringList &closingLines)
+{
+    for (const QString &line : closingLines)
+        log(line);
+    MigrationOutcome &outcome = attempt.outcome;
+    outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.encoding());
+    outcome.colour = StripColour::Red;
     return outcome;
 }
 

@@ -6,7 +6,8 @@
 // An attempt has two halves. prepare() logs the opening lines and asks the
 // questions, so it belongs on the user-interface thread; execute() copies,
 // rewrites and saves, touching nothing but its own data, the log and the
-// progress report, so it may run on any thread.
+// progress report, so it may run on any thread; requestStop() may be called
+// from any other thread meanwhile.
 #pragma once
 
 #include "analysis/Catalogue.h"
@@ -15,8 +16,10 @@
 #include "migration/MigrationLog.h"
 #include "migration/MigrationProgress.h"
 #include "migration/MigrationQuestions.h"
+#include "migration/TargetNames.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <optional>
 
@@ -27,7 +30,7 @@ enum class StripColour
 {
     Grey,  // start-up and after "Close"
     Green, // the new collection was saved
-    Red,   // a path was not found, or a copy failed: nothing saved
+    Red,   // the attempt failed or was stopped: nothing saved
 };
 
 struct MigrationInputs
@@ -43,9 +46,8 @@ struct MigrationInputs
 // What the questions decided; execute() carries on from here.
 struct MigrationPlan
 {
-    QString targetFolder;         // disk form, ending with a separator
-    QString targetFolderJsonForm; // the same, in the held text's form
-    QString migrationSuffix;      // " (migrated Y.M.D.h.m.s)"
+    QString targetFolder;    // disk form, ending with a separator
+    QString migrationSuffix; // " (migrated Y.M.D.h.m.s)"
     QString newBaseName;
 };
 
@@ -77,12 +79,33 @@ public:
     // The outcome of an attempt that ended in prepare().
     MigrationOutcome unchangedOutcome() const;
 
-    // Asks a running execute() to end after the file it is copying, with
-    // nothing saved. Safe from any thread.
-    void requestStop() { m_stopRequested = true; }
+    // Ends a running execute() after the file being copied: nothing is
+    // saved. Safe from any thread.
+    void requestStop() { m_stopRequested.store(true); }
 
 private:
+    struct Attempt; // what one execute() works on
+    enum class RowCopy
+    {
+        Done, // copied, or failed and counted
+        Stopped,
+    };
+
     void log(const QString &message) { m_log.LogmeMig(message); }
+    // The log shows paths and names with real letters; the text keeps its form.
+    QString shown(const QString &inText) const;
+    // A value in the form the held text spells it.
+    QString inTextForm(const QString &value) const;
+
+    // The steps of execute(), in their order.
+    RowCopy copyFileRow(Attempt &attempt, const QString &source, const TargetNames::Choice &target);
+    RowCopy copyFolderRow(Attempt &attempt, const QString &source,
+                          const TargetNames::Choice &target);
+    bool rewriteRowPath(Attempt &attempt, const TSource &item, const QString &targetName);
+    bool renameCollection(Attempt &attempt);
+    MigrationOutcome save(Attempt &attempt);
+    // Every ending that saves nothing: the closing lines, then the strip red.
+    MigrationOutcome endInFailure(Attempt &attempt, const QStringList &closingLines);
 
     MigrationInputs m_in;
     MigrationLog &m_log;

@@ -1,7 +1,5 @@
 #include "migration/MigrationLog.h"
 
-#include "core/TextBridge.h"
-
 namespace tessary {
 
 Q_LOGGING_CATEGORY(lcTrace, "tessary.trace", QtInfoMsg)
@@ -29,11 +27,6 @@ platform::LocalDateTime SystemClock::now() const
 
 TimestampedLog::TimestampedLog(const MigrationClock &clock, QString timeSeparator, LineSink sink)
     : m_clock(clock), m_timeSeparator(std::move(timeSeparator)), m_sink(std::move(sink))
-{}
-
-TimestampedLog::TimestampedLog(LineSink sink)
-    : m_clock(m_systemClock), m_timeSeparator(fromU16(platform::regionalTimeSeparator())),
-      m_sink(std::move(sink))
 {}
 
 void TimestampedLog::LogmeMig(const QString &MyMessage)

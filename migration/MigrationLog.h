@@ -12,6 +12,9 @@ namespace tessary {
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrace)
 
+// The log's separator line: the message made of one space.
+inline const QString kSeparatorLine = QStringLiteral(" ");
+
 // The trace hook: progress texts of the analysis, the review list and the
 // preview. It goes to the logging category "tessary.trace", whose debug
 // messages are off unless QT_LOGGING_RULES="tessary.trace.debug=true".
@@ -52,13 +55,10 @@ public:
     using LineSink = std::function<void(const QString &line)>;
 
     TimestampedLog(const MigrationClock &clock, QString timeSeparator, LineSink sink);
-    // The system clock and the user's regional time separator.
-    explicit TimestampedLog(LineSink sink);
 
     void LogmeMig(const QString &MyMessage) override;
 
 private:
-    SystemClock m_systemClock;
     const MigrationClock &m_clock;
     QString m_timeSeparator;
     LineSink m_sink;

@@ -6,22 +6,63 @@
 
 namespace tessary {
 
-int TargetNames::claim(const QString &name, const QString &source, bool isFolder)
+TargetNames::Choice TargetNames::claim(const QString &name, const QString &source, bool isFolder)
 {
-    if (name.isEmpty())
-        return 1;
+    Choice choice;
     for (int number = 1;; ++number) {
         const QString candidate = numberedName(name, number, isFolder, m_style);
         // Windows compares file names without regard to case.
         const QString key = m_style == PathStyle::Windows ? candidate.toCaseFolded() : candidate;
         const auto owner = m_owner.constFind(key);
-        if (owner == m_owner.constEnd()) {
-            m_owner.insert(key, source);
-            return number;
+        if (owner != m_owner.constEnd()) {
+            if (*owner == source || platform::sameFile(toU16(*owner), toU16(source))) {
+                choice.name = candidate;
+                return choice;
+            }
+            if (choice.taken == Taken::No)
+                choice.taken = Taken::ByAnotherItem;
+            continue;
         }
-        if (*owner == source || platform::sameFile(toU16(*owner), toU16(source)))
-            return number;
+        const OnDisk there = lookAt(m_folder + candidate, source, isFolder);
+        if (there == OnDisk::Taken) {
+            if (choice.taken == Taken::No)
+                choice.taken = Taken::InTheFolder;
+            continue;
+        }
+        m_owner.insert(key, source);
+        choice.name = candidate;
+        choice.ownSource = there == OnDisk::OwnSource;
+        return choice;
     }
+}
+
+TargetNames::OnDisk TargetNames::lookAt(const QString &candidate, const QString &source,
+                                        bool isFolder) const
+{
+    const platform::PathKind kind = platform::pathKind(toU16(candidate));
+    if (kind == platform::PathKind::Missing)
+        return OnDisk::Free;
+    if (kind != (isFolder ? platform::PathKind::Folder : platform::PathKind::File))
+        return OnDisk::Taken;
+    if (platform::sameFile(toU16(source), toU16(candidate)))
+        return OnDisk::OwnSource;
+    if (!isFolder)
+        return platform::sameContents(toU16(source), toU16(candidate)) ? OnDisk::Free
+                                                                       : OnDisk::Taken;
+    // A folder is used again only when no file of the copy would meet
+    // different bytes there.
+    const QString sourceFolder = withTrailingSeparator(source, m_style);
+    const QString targetFolder = withTrailingSeparator(candidate, m_style);
+    for (const std::u16string &file : platform::listPlainFiles(toU16(sourceFolder)).names) {
+        const std::u16string there = toU16(targetFolder + fromU16(file));
+        const platform::PathKind fileKind = platform::pathKind(there);
+        if (fileKind == platform::PathKind::Missing)
+            continue;
+        if (fileKind != platform::PathKind::File ||
+            !platform::sameContents(toU16(sourceFolder + fromU16(file)), there))
+            return OnDisk::Taken;
+    }
+    return OnDisk::Free;
 }
 
 QString numberedName(const QString &name, int number, bool isFolder, PathStyle style)
@@ -32,6 +73,22 @@ QString numberedName(const QString &name, int number, bool isFolder, PathStyle s
     if (isFolder)
         return name + tag;
     return ExtractPureFilename(name, style) + tag + extensionOf(name, style);
+}
+
+QString nameInTarget(const QString &path, PathStyle style)
+{
+    QStringView rest(path);
+    const auto endsWithSeparator = [&] {
+        return rest.endsWith(u'/') || (style == PathStyle::Windows && rest.endsWith(u'\\'));
+    };
+    while (!rest.isEmpty() && endsWithSeparator())
+        rest.chop(1);
+    return lastPart(rest, style);
+}
+
+bool leadsOutside(const QString &name)
+{
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..");
 }
 
 } // namespace tessary

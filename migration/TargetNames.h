@@ -1,6 +1,9 @@
 // The names that one migration attempt gives its copies in the flat target
-// folder. Two different sources with the same name must not meet in one
-// target: the later one gets "name (2).ext", then "(3)" and so on. The same
+// folder. What is there already survives: a name is free for a source when
+// no other source of the attempt has it and the target folder holds nothing
+// under it, or already holds the same content (a file with the same bytes; a
+// folder whose files of the source's names all have the same bytes).
+// Otherwise the copy gets "name (2).ext", then "(3)" and so on. The same
 // source named by several rows keeps its one target.
 #pragma once
 
@@ -14,13 +17,40 @@ namespace tessary {
 class TargetNames
 {
 public:
-    explicit TargetNames(PathStyle style) : m_style(style) {}
+    // targetFolder: the disk form, ending with a separator.
+    TargetNames(QString targetFolder, PathStyle style)
+        : m_folder(std::move(targetFolder)), m_style(style)
+    {}
 
-    // The number that makes name free for source: 1 means the name itself.
-    // source is the disk path of the file or folder being copied.
-    int claim(const QString &name, const QString &source, bool isFolder);
+    // Why the name itself was not taken.
+    enum class Taken
+    {
+        No,
+        ByAnotherItem, // another source of this attempt has it
+        InTheFolder,   // the target folder holds something else under it
+    };
+
+    struct Choice
+    {
+        QString name; // in the target folder, numbered when needed
+        Taken taken = Taken::No;
+        bool ownSource = false; // name is the source itself: nothing can be copied
+    };
+
+    // name: the source's last part (never empty, "." or ".."); source: the
+    // disk path of the file or folder being copied.
+    Choice claim(const QString &name, const QString &source, bool isFolder);
 
 private:
+    enum class OnDisk
+    {
+        Free, // nothing there, or the same content
+        Taken,
+        OwnSource,
+    };
+    OnDisk lookAt(const QString &candidate, const QString &source, bool isFolder) const;
+
+    QString m_folder;
     PathStyle m_style;
     QHash<QString, QString> m_owner; // the name as compared -> its source
 };
@@ -28,5 +58,12 @@ private:
 // name with " (number)" before its extension (a file) or at its end (a
 // folder); number 1 gives name unchanged.
 QString numberedName(const QString &name, int number, bool isFolder, PathStyle style);
+
+// The name a file or folder takes in the target folder: the last part of its
+// path, after any trailing separators. Empty for a root.
+QString nameInTarget(const QString &path, PathStyle style);
+
+// True for a name that cannot stand in the target folder: empty, "." or "..".
+bool leadsOutside(const QString &name);
 
 } // namespace tessary

@@ -24,16 +24,30 @@ ReadResult readWholeFile(const std::u16string &path);
 bool fileExists(const std::u16string &path);
 
 // True when path names an existing folder; a link counts when its target
-// folder can be opened.
-bool folderExists(const std::u16string &path);
-
-// True when the attributes of path can be read and carry the directory flag.
+// folder can be reached.
 bool isDirectoryPath(const std::u16string &path);
 
+// What a name itself is, a link not followed. Other: a link, a device, a
+// pipe, or a name whose attributes cannot be read.
+enum class PathKind
+{
+    Missing,
+    File,
+    Folder,
+    Other,
+};
+PathKind pathKind(const std::u16string &path);
+
+struct FolderListing
+{
+    bool ok = false; // false: the folder could not be read, which is not the same as empty
+    std::vector<std::u16string> names;
+    std::u16string error; // the system's reason, when !ok
+};
+
 // Names of the plain files directly in folder, in the order the file system
-// lists them: no folders, no hidden and no system files. Empty when the folder
-// cannot be read.
-std::vector<std::u16string> listPlainFiles(const std::u16string &folder);
+// lists them: no folders, no hidden and no system files.
+FolderListing listPlainFiles(const std::u16string &folder);
 
 // Creates folder and every missing parent. True when it exists afterwards.
 bool createFolderPath(const std::u16string &folder);
@@ -43,10 +57,26 @@ bool createFolderPath(const std::u16string &folder);
 // the whole size, after the copy, and a cancel there undoes nothing.
 using CopyProgress = std::function<bool(std::uint64_t bytesDone)>;
 
-// Copies one file, replacing an existing target. No system error dialogs.
-// True exactly when the copy succeeded.
+// What a copy does when its target's name is taken.
+enum class ExistingTarget
+{
+    // The complete copy takes the name (written beside it, then renamed over
+    // it): a failed copy leaves the existing file as it was, and a link is
+    // replaced, never written through. Never the source itself.
+    Replace,
+    // Nothing is written and the copy fails.
+    Keep,
+};
+
+// Copies one file's bytes, permissions and times. No system error dialogs,
+// never through a link at the target; on failure only a file this copy
+// created is removed. True exactly when the copy succeeded.
 bool copyFile(const std::u16string &from, const std::u16string &to,
-              const CopyProgress &progress = {});
+              const CopyProgress &progress = {}, ExistingTarget existing = ExistingTarget::Replace);
+
+// True when both name regular files (links followed) with the same size and
+// the same bytes.
+bool sameContents(const std::u16string &a, const std::u16string &b);
 
 // Writes bytes to a temporary name beside path and renames it into place, so
 // a failure never leaves a partial file at path. error gets the reason.

@@ -2,9 +2,11 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -60,6 +62,15 @@ public:
     }
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(FileDescriptor &&other) noexcept
+    {
+        if (this != &other) {
+            close();
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
 
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
@@ -149,10 +160,13 @@ bool kernelCopyUnsupported(int error)
            error == EPERM || error == EBADF;
 }
 
-Transfer copyFileRange(int in, int out, std::uint64_t expected, ProgressReport &progress)
+// Copies chunk after chunk with one kernel call each (copy_file_range or
+// sendfile, both moving the file offsets), until the end of the source.
+template <typename KernelCall>
+Transfer kernelCopy(KernelCall call, std::uint64_t expected, ProgressReport &progress)
 {
     for (;;) {
-        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, copyChunk, 0);
+        const ssize_t copied = call();
         if (copied < 0) {
             if (errno == EINTR)
                 continue;
@@ -162,22 +176,6 @@ Transfer copyFileRange(int in, int out, std::uint64_t expected, ProgressReport &
             // Some file systems report nothing copied instead of an error.
             return progress.done() < expected ? Transfer::Unsupported : Transfer::Done;
         }
-        if (!progress.advance(static_cast<std::size_t>(copied)))
-            return Transfer::Cancelled;
-    }
-}
-
-Transfer sendFile(int in, int out, std::uint64_t expected, ProgressReport &progress)
-{
-    for (;;) {
-        const ssize_t copied = ::sendfile(out, in, nullptr, copyChunk);
-        if (copied < 0) {
-            if (errno == EINTR)
-                continue;
-            return kernelCopyUnsupported(errno) ? Transfer::Unsupported : Transfer::Failed;
-        }
-        if (copied == 0)
-            return progress.done() < expected ? Transfer::Unsupported : Transfer::Done;
         if (!progress.advance(static_cast<std::size_t>(copied)))
             return Transfer::Cancelled;
     }
@@ -208,9 +206,11 @@ bool copyContents(int in, int out, std::uint64_t expected, const CopyProgress &c
     ProgressReport progress(callback);
     Transfer result = Transfer::Unsupported;
 #ifdef __linux__
-    result = copyFileRange(in, out, expected, progress);
+    result = kernelCopy([&] { return ::copy_file_range(in, nullptr, out, nullptr, copyChunk, 0); },
+                        expected, progress);
     if (result == Transfer::Unsupported)
-        result = sendFile(in, out, expected, progress);
+        result =
+            kernelCopy([&] { return ::sendfile(out, in, nullptr, copyChunk); }, expected, progress);
 #else
     (void)expected;
 #endif
@@ -270,6 +270,43 @@ std::string temporarySibling(const std::string &target)
         std::chrono::steady_clock::now().time_since_epoch().count());
     return folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
            std::to_string(counter++) + "-" + std::to_string(ticks % 1000000);
+}
+
+// Creates a new file beside target under a temporary name; -1 and errno
+// when it cannot.
+int createTemporarySibling(const std::string &target, mode_t mode, std::string &temporary)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = temporarySibling(target);
+        const int fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes path only while it still is the file that fd holds.
+void removeOwnFile(const std::string &path, int fd)
+{
+    struct stat own;
+    struct stat named;
+    if (::fstat(fd, &own) == 0 && ::lstat(path.c_str(), &named) == 0 && sameInode(own, named))
+        ::unlink(path.c_str());
+}
+
+bool readFully(int fd, char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t got = ::read(fd, data, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 void syncFolderOf(const std::string &path)
@@ -340,34 +377,48 @@ bool fileExists(const std::u16string &path)
     return statPath(path, info) && S_ISREG(info.st_mode);
 }
 
-bool folderExists(const std::u16string &path)
-{
-    struct stat info;
-    return statPath(path, info) && S_ISDIR(info.st_mode);
-}
-
 bool isDirectoryPath(const std::u16string &path)
 {
     struct stat info;
     return statPath(path, info) && S_ISDIR(info.st_mode);
 }
 
-std::vector<std::u16string> listPlainFiles(const std::u16string &folder)
+PathKind pathKind(const std::u16string &path)
 {
     std::string native;
-    if (toNative(folder, native) != 0)
-        return {};
+    struct stat info;
+    if (toNative(path, native) != 0)
+        return PathKind::Other;
+    if (::lstat(native.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+    if (S_ISREG(info.st_mode))
+        return PathKind::File;
+    return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
+FolderListing listPlainFiles(const std::u16string &folder)
+{
+    FolderListing listing;
+    std::string native;
+    if (const int error = toNative(folder, native)) {
+        listing.error = errorText(error);
+        return listing;
+    }
     DIR *dir = ::opendir(native.c_str());
-    if (!dir)
-        return {};
-    std::vector<std::u16string> names;
+    if (!dir) {
+        listing.error = errorText(errno);
+        return listing;
+    }
+    std::vector<std::u16string> &names = listing.names;
     const int dirFd = ::dirfd(dir);
     for (;;) {
         errno = 0;
         const struct dirent *entry = ::readdir(dir);
         if (!entry) {
-            if (errno != 0)
+            if (errno != 0) {
+                listing.error = errorText(errno);
                 names.clear();
+            }
             break;
         }
         const char *name = entry->d_name;
@@ -382,7 +433,8 @@ std::vector<std::u16string> listPlainFiles(const std::u16string &folder)
             names.push_back(decodeUtf8(name));
     }
     ::closedir(dir);
-    return names;
+    listing.ok = listing.error.empty();
+    return listing;
 }
 
 bool createFolderPath(const std::u16string &folder)
@@ -391,7 +443,8 @@ bool createFolderPath(const std::u16string &folder)
     return toNative(folder, native) == 0 && makeFolders(native);
 }
 
-bool copyFile(const std::u16string &from, const std::u16string &to, const CopyProgress &progress)
+bool copyFile(const std::u16string &from, const std::u16string &to, const CopyProgress &progress,
+              ExistingTarget existing)
 {
     std::string source;
     std::string target;
@@ -401,41 +454,86 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     struct stat sourceInfo;
     if (!in || ::fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
         return false;
+    const mode_t mode = sourceInfo.st_mode & 0777;
 
-    // Opening the source for writing would destroy it: check the name first,
-    // and the opened file again without truncating it, in case the name
-    // changed in between.
-    struct stat targetInfo;
-    if (::stat(target.c_str(), &targetInfo) == 0 && sameInode(sourceInfo, targetInfo))
-        return false;
-    FileDescriptor out(openRetrying(target, O_WRONLY | O_CREAT, sourceInfo.st_mode & 0777));
-    if (!out)
-        return false;
-    if (::fstat(out.get(), &targetInfo) != 0 || sameInode(sourceInfo, targetInfo) ||
-        !S_ISREG(targetInfo.st_mode))
-        return false;
+    // A new file under the target's name: O_EXCL never opens an existing
+    // file, nor follows a link.
+    std::string written = target;
+    FileDescriptor out(openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
+    if (!out) {
+        if (errno != EEXIST || existing == ExistingTarget::Keep)
+            return false;
+        // The name is taken. The copy goes beside it and replaces it only
+        // when complete, and never when it is the source itself (a link to
+        // the source or another name of it).
+        struct stat targetInfo;
+        if (::stat(target.c_str(), &targetInfo) == 0 &&
+            (sameInode(sourceInfo, targetInfo) || S_ISDIR(targetInfo.st_mode)))
+            return false;
+        out = FileDescriptor(createTemporarySibling(target, mode, written));
+        if (!out)
+            return false;
+    }
 
     bool ok = false;
     try {
-        // Truncating an already empty file is not only useless: ext4 then
-        // flushes the new contents at close, which makes small copies slow.
-        ok = (targetInfo.st_size == 0 || ::ftruncate(out.get(), 0) == 0) &&
-             copyContents(in.get(), out.get(), static_cast<std::uint64_t>(sourceInfo.st_size),
+        ok = copyContents(in.get(), out.get(), static_cast<std::uint64_t>(sourceInfo.st_size),
                           progress);
     } catch (...) {
         // The caller's progress callback threw: no partial file stays behind.
-        out.close();
-        ::unlink(target.c_str());
+        removeOwnFile(written, out.get());
         throw;
     }
     if (ok) {
-        ::fchmod(out.get(), sourceInfo.st_mode & 0777);
+        ::fchmod(out.get(), mode);
         copyTimes(out.get(), sourceInfo);
     }
-    ok = out.close() && ok;
-    if (!ok)
-        ::unlink(target.c_str());
-    return ok;
+    if (!ok) {
+        removeOwnFile(written, out.get());
+        return false;
+    }
+    if (!out.close()) {
+        ::unlink(written.c_str());
+        return false;
+    }
+    if (written != target && ::rename(written.c_str(), target.c_str()) != 0) {
+        ::unlink(written.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool sameContents(const std::u16string &a, const std::u16string &b)
+{
+    std::string first;
+    std::string second;
+    if (toNative(a, first) != 0 || toNative(b, second) != 0)
+        return false;
+    FileDescriptor one(openRetrying(first, O_RDONLY | O_NONBLOCK));
+    FileDescriptor two(openRetrying(second, O_RDONLY | O_NONBLOCK));
+    struct stat oneInfo;
+    struct stat twoInfo;
+    if (!one || !two || ::fstat(one.get(), &oneInfo) != 0 || ::fstat(two.get(), &twoInfo) != 0 ||
+        !S_ISREG(oneInfo.st_mode) || !S_ISREG(twoInfo.st_mode) ||
+        oneInfo.st_size != twoInfo.st_size)
+        return false;
+    if (sameInode(oneInfo, twoInfo))
+        return true;
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(one.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(two.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    std::vector<char> oneBuffer(copyBufferSize);
+    std::vector<char> twoBuffer(copyBufferSize);
+    for (auto left = static_cast<std::uint64_t>(oneInfo.st_size); left > 0;) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, copyBufferSize));
+        if (!readFully(one.get(), oneBuffer.data(), piece) ||
+            !readFully(two.get(), twoBuffer.data(), piece) ||
+            std::memcmp(oneBuffer.data(), twoBuffer.data(), piece) != 0)
+            return false;
+        left -= piece;
+    }
+    return true;
 }
 
 bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
@@ -457,16 +555,9 @@ bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
         return fail(EISDIR);
 
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = temporarySibling(target);
-        fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return fail(errno);
-    }
-    if (fd < 0)
-        return fail(EEXIST);
-    FileDescriptor out(fd);
+    FileDescriptor out(createTemporarySibling(target, 0666, temporary));
+    if (!out)
+        return fail(errno);
     const auto failAndRemove = [&](int code) {
         out.close();
         ::unlink(temporary.c_str());

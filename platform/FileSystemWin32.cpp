@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cwchar>
 
 namespace platform {
@@ -209,7 +210,7 @@ bool fileExists(const std::u16string &path)
            !isDirectory;
 }
 
-bool folderExists(const std::u16string &path)
+bool isDirectoryPath(const std::u16string &path)
 {
     std::wstring wide;
     bool isDirectory = false;
@@ -217,36 +218,60 @@ bool folderExists(const std::u16string &path)
            isDirectory;
 }
 
-bool isDirectoryPath(const std::u16string &path)
+PathKind pathKind(const std::u16string &path)
 {
     std::wstring wide;
-    return toWidePath(path, wide) && isDirectoryWide(wide);
+    if (!toWidePath(path, wide))
+        return PathKind::Other;
+    // The attributes of the name itself: a link's own, not its target's.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
+                                                                              : PathKind::Other;
+    }
+    if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+        return PathKind::Other;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
 }
 
-std::vector<std::u16string> listPlainFiles(const std::u16string &folder)
+FolderListing listPlainFiles(const std::u16string &folder)
 {
+    FolderListing listing;
     std::wstring pattern;
-    if (!toWidePath(folder, pattern))
-        return {};
+    if (!toWidePath(folder, pattern)) {
+        listing.error = systemErrorText(ERROR_INVALID_NAME);
+        return listing;
+    }
+    const std::wstring folderPath = pattern;
     if (!isSeparator(pattern.back()) && pattern.back() != L':')
         pattern += L'\\';
     pattern += L"*.*";
     WIN32_FIND_DATAW entry;
     const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return {};
-    std::vector<std::u16string> names;
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // A drive's root folder without a single entry finds nothing at all.
+        listing.ok = error == ERROR_FILE_NOT_FOUND && isDirectoryWide(folderPath);
+        if (!listing.ok)
+            listing.error = systemErrorText(error);
+        return listing;
+    }
     constexpr DWORD skipped =
         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     do {
         if ((entry.dwFileAttributes & skipped) == 0)
-            names.push_back(detail::fromWide(entry.cFileName, std::wcslen(entry.cFileName)));
+            listing.names.push_back(
+                detail::fromWide(entry.cFileName, std::wcslen(entry.cFileName)));
     } while (::FindNextFileW(search, &entry));
     const DWORD error = ::GetLastError();
     ::FindClose(search);
-    if (error != ERROR_NO_MORE_FILES)
-        names.clear();
-    return names;
+    listing.ok = error == ERROR_NO_MORE_FILES;
+    if (!listing.ok) {
+        listing.names.clear();
+        listing.error = systemErrorText(error);
+    }
+    return listing;
 }
 
 bool createFolderPath(const std::u16string &folder)
@@ -270,25 +295,89 @@ bool createFolderPath(const std::u16string &folder)
     return isDirectoryWide(path);
 }
 
-bool copyFile(const std::u16string &from, const std::u16string &to, const CopyProgress &progress)
+bool copyFile(const std::u16string &from, const std::u16string &to, const CopyProgress &progress,
+              ExistingTarget existing)
 {
     std::wstring source;
     std::wstring target;
-    if (!toWidePath(from, source) || !toWidePath(to, target) || sameFile(from, to))
+    if (!toWidePath(from, source) || !toWidePath(to, target))
         return false;
+    // The attributes of the name itself: a link at the target counts as taken.
+    std::wstring written = target;
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (existing == ExistingTarget::Keep || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            sameFile(from, to))
+            return false;
+        // The copy goes beside the taken name and replaces it only when complete.
+        written = temporarySibling(target);
+    }
     BOOL copied = FALSE;
+    DWORD error = ERROR_SUCCESS;
     {
         // A drive or medium that is not ready fails the copy instead of
         // asking the user with a system dialog.
         const ScopedErrorMode noCriticalErrorDialogs(SEM_FAILCRITICALERRORS);
-        copied = ::CopyFileW(source.c_str(), target.c_str(), FALSE);
+        copied = ::CopyFileExW(source.c_str(), written.c_str(), nullptr, nullptr, nullptr,
+                               COPY_FILE_FAIL_IF_EXISTS);
+        if (!copied)
+            error = ::GetLastError();
     }
-    if (!copied)
+    if (!copied) {
+        // A name that was taken meanwhile belongs to someone else; anything
+        // else under it is this copy's remains.
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            ::DeleteFileW(written.c_str());
         return false;
+    }
+    if (written != target && !::MoveFileExW(written.c_str(), target.c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(written.c_str());
+        return false;
+    }
     // The system copies in one call: progress is the whole file, once, and a
     // cancel arriving now has nothing left to stop.
     if (progress)
         progress(fileSize(target));
+    return true;
+}
+
+bool sameContents(const std::u16string &a, const std::u16string &b)
+{
+    std::wstring first;
+    std::wstring second;
+    if (!toWidePath(a, first) || !toWidePath(b, second))
+        return false;
+    Handle one(::CreateFileW(first.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    Handle two(::CreateFileW(second.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER oneSize;
+    LARGE_INTEGER twoSize;
+    if (!one || !two || ::GetFileType(one.get()) != FILE_TYPE_DISK ||
+        ::GetFileType(two.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(one.get(), &oneSize) ||
+        !::GetFileSizeEx(two.get(), &twoSize) || oneSize.QuadPart != twoSize.QuadPart)
+        return false;
+    std::string oneBuffer(1u << 20, '\0');
+    std::string twoBuffer(oneBuffer.size(), '\0');
+    const auto readFully = [](HANDLE file, std::string &buffer, DWORD size) {
+        DWORD done = 0;
+        while (done < size) {
+            DWORD got = 0;
+            if (!::ReadFile(file, &buffer[done], size - done, &got, nullptr) || got == 0)
+                return false;
+            done += got;
+        }
+        return true;
+    };
+    for (auto left = static_cast<std::uint64_t>(oneSize.QuadPart); left > 0;) {
+        const auto piece =
+            static_cast<DWORD>(std::min<std::uint64_t>(left, std::uint64_t(oneBuffer.size())));
+        if (!readFully(one.get(), oneBuffer, piece) || !readFully(two.get(), twoBuffer, piece) ||
+            std::memcmp(oneBuffer.data(), twoBuffer.data(), piece) != 0)
+            return false;
+        left -= piece;
+    }
     return true;
 }
 

@@ -39,7 +39,7 @@ void openItem(const std::u16string &path)
 
 void openItemFolder(const std::u16string &itemPath, const std::u16string &folderPart)
 {
-    openWithSystem(pathArgument(folderExists(itemPath) ? itemPath : folderPart));
+    openWithSystem(pathArgument(isDirectoryPath(itemPath) ? itemPath : folderPart));
 }
 
 void openUrl(const std::u16string &url)

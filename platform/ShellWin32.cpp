@@ -17,7 +17,7 @@ void openItem(const std::u16string &path)
 
 void openItemFolder(const std::u16string &itemPath, const std::u16string &folderPart)
 {
-    if (folderExists(itemPath)) {
+    if (isDirectoryPath(itemPath)) {
         const std::wstring item = toWide(itemPath);
         ::ShellExecuteW(nullptr, L"open", item.c_str(), L"\" \"", nullptr, SW_SHOWNORMAL);
     } else {

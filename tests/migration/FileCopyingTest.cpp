@@ -81,3 +81,53 @@ TEST(FileCopying, SingleFileReplacesTheTargetAndReportsItsBytes)
     EXPECT_FALSE(CopySingleFile(tmp.filePath("missing"), dst));
     EXPECT_FALSE(CopySingleFile(src, tmp.filePath("no/such/folder/a.bin")));
 }
+
+TEST(FileCopying, AKeepingFolderCopyReusesEqualFilesAndNeverWritesOthers)
+{
+    TempFolder tmp;
+    const QString src = tmp.makeFolder("S");
+    for (const char *name : {"same", "other", "new"})
+        tmp.write(QStringLiteral("S/") + name, name);
+    const QString dst = tmp.makeFolder("T");
+    tmp.write("T/same", "same");
+    tmp.write("T/other", "someone else's");
+
+    RecordingLog log;
+    FolderCopyOptions options;
+    options.existing = ExistingTarget::Keep;
+    const FolderCopyResult result = CopyEntireDirectory(src, dst, PathStyle::Posix, log, options);
+    EXPECT_EQ(result.copied, 2);
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(readAll(dst + "/other"), "someone else's");
+    EXPECT_EQ(readAll(dst + "/new"), "new");
+    EXPECT_TRUE(log.messages.contains(
+        "     The same file is already in the target folder - not copied again"));
+    EXPECT_TRUE(log.messages.contains(
+        "     Not copied - another file of this name is already in the target folder"));
+    EXPECT_EQ(log.messages.last(), "  Directory copy ended - 2 files copied");
+}
+
+TEST(FileCopying, AFolderCopyTellsAnUnreadableFolderAndAStopApart)
+{
+    TempFolder tmp;
+    const QString src = tmp.makeFolder("S");
+    tmp.write("S/a", "a");
+    const QString dst = tmp.makeFolder("T");
+
+    RecordingLog log;
+    const FolderCopyResult missing =
+        CopyEntireDirectory(tmp.filePath("none"), dst, PathStyle::Posix, log);
+    EXPECT_FALSE(missing.listed);
+    EXPECT_FALSE(missing.listError.isEmpty());
+    EXPECT_FALSE(missing.stopped);
+
+    const std::atomic<bool> stop{true};
+    FolderCopyOptions options;
+    options.stop = &stop;
+    const FolderCopyResult stopped = CopyEntireDirectory(src, dst, PathStyle::Posix, log, options);
+    EXPECT_TRUE(stopped.listed);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.copied, 0);
+    EXPECT_FALSE(QFileInfo::exists(dst + "/a"));
+    EXPECT_EQ(log.messages.last(), "  Directory copy ended - 0 files copied");
+}

@@ -1,6 +1,7 @@
 #include "MigrationFixture.h"
 #include "core/AppInfo.h"
 #include "migration/MigrationSession.h"
+#include "robustness/FileSystemFaults.h"
 
 #include <QDir>
 
@@ -276,10 +277,14 @@ TEST_F(MigrationCommandTest, FailedCopiesSaveNothingAndTurnTheStripRed)
 {
     standardCollection();
     // A file row whose source vanished after the analysis, and a file of the
-    // folder whose target name is taken by a folder.
+    // folder that does not fit on the disk.
     QFile::remove(media + "/sting.webm");
-    tmp.makeFolder("out/slides/a.png");
-    const MigrationOutcome outcome = migrate();
+    mediaFile("slides/a.png", QByteArray(128 * 1024, 'a'));
+    MigrationOutcome outcome;
+    {
+        const FileSizeLimit diskFull(64 * 1024);
+        outcome = migrate();
+    }
 
     EXPECT_EQ(log.messages.last(), "  Migration failed - 2 copies failed - no file saved");
     EXPECT_TRUE(log.messages.contains("  Copy failed"));
@@ -333,10 +338,10 @@ TEST_F(MigrationCommandTest, APathNotInTheTextStopsWithTheErrorLines)
     EXPECT_FALSE(QFileInfo::exists(newFilePath()));
 }
 
-TEST_F(MigrationCommandTest, EscapedPathsAreFoundAndOnlyWholeNamesGetTheSuffix)
+TEST_F(MigrationCommandTest, EscapedPathsAreFoundAndOnlyTheCollectionsNameGetsTheSuffix)
 {
-    // A collection named like a folder of its media and like the JSON key
-    // "name"; a path written with escapes.
+    // A collection named like a folder of its media, like the JSON key "name"
+    // and like a scene; a path written with escapes.
     QString json = QStringLiteral(R"({"name": "name", "sources": [
         {"id": "image_source", "name": "name intro", "settings": {"file": "ESC\/name\/b\u00e4r.png"}},
         {"id": "scene", "name": "name", "settings": {"items": []}}],
@@ -352,7 +357,7 @@ TEST_F(MigrationCommandTest, EscapedPathsAreFoundAndOnlyWholeNamesGetTheSuffix)
     const QString text = outcome.JSONfile.text();
     EXPECT_TRUE(text.contains(QString::fromUtf8("\"file\": \"") + targetDir() +
                               QString::fromUtf8("bär.png\"")));
-    EXPECT_EQ(text.count("\"name (migrated 2024.3.7.9.5.3)\""), 2); // top level and the scene
+    EXPECT_EQ(text.count("\"name (migrated 2024.3.7.9.5.3)\""), 1); // the top level alone
     EXPECT_TRUE(text.contains("\"name intro\""));
     EXPECT_EQ(text.count("\"name\":"), 3); // member names are never values
     EXPECT_EQ(readAll(newFilePath()), outcome.JSONfile.toFileBytes());
@@ -364,10 +369,91 @@ TEST_F(MigrationCommandTest, AMissingCollectionNameAbortsWithoutSaving)
     catalogue.CollectionName = "Other";
     const MigrationOutcome outcome = migrate();
 
-    EXPECT_EQ(log.messages.last(),
-              "  Error while doing rename within JSON object - abending migration");
-    EXPECT_FALSE(outcome.colour.has_value());
+    EXPECT_EQ(log.messages.mid(log.messages.size() - 2),
+              QStringList({"  Error while doing rename within JSON object - abending migration",
+                           "  Migration failed - the collection's name was not found - no file "
+                           "saved"}));
+    EXPECT_EQ(outcome.colour, StripColour::Red);
     EXPECT_FALSE(QFileInfo::exists(newFilePath()));
+}
+
+TEST_F(MigrationCommandTest, OnlyTheTopLevelNameMemberGetsTheSuffix)
+{
+    struct Case
+    {
+        QString name;
+        QString json;
+        QString saved; // empty: the attempt ends without saving
+    };
+    const QString S = QStringLiteral(" (migrated 2024.3.7.9.5.3)");
+    const Case cases[] = {
+        {"",
+         R"({"name": "", "sources": [{"id": "scene", "name": "", "settings": {"items": []}}],)"
+         R"( "x": [""]})",
+         R"({"name": ")" + S +
+             R"(", "sources": [{"id": "scene", "name": "", "settings": {"items": []}}],)"
+             R"( "x": [""]})"},
+        {"default",
+         R"({"sources": [{"id": "pulse_input_capture", "settings": {"device_id": "default"}}],)"
+         R"( "name": "default"})",
+         R"({"sources": [{"id": "pulse_input_capture", "settings": {"device_id": "default"}}],)"
+         R"( "name": "default)" +
+             S + R"("})"},
+        {"Show",
+         R"({"current_scene": "Show", "name": "Show", "sources": [{"id": "scene", )"
+         R"("name": "Show", "settings": {"items": [{"name": "Show"}]}}]})",
+         R"({"current_scene": "Show", "name": "Show)" + S +
+             R"(", "sources": [{"id": "scene", "name": "Show", "settings": {"items": [{"name": )"
+             R"("Show"}]}}]})"},
+        // Only a nested member holds the name.
+        {"Show", R"({"sources": [{"name": "Show"}], "settings": {"name": "Show"}})", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        QFile::remove(newFilePath());
+        load(c.json);
+        catalogue.CollectionName = c.name;
+        const MigrationOutcome outcome = migrate();
+        if (c.saved.isEmpty()) {
+            EXPECT_EQ(outcome.colour, StripColour::Red);
+            EXPECT_TRUE(log.messages.contains(
+                "  Error while doing rename within JSON object - abending migration"));
+            EXPECT_FALSE(QFileInfo::exists(newFilePath()));
+        } else {
+            EXPECT_EQ(outcome.colour, StripColour::Green);
+            EXPECT_EQ(newText(), c.saved);
+        }
+    }
+}
+
+TEST_F(MigrationCommandTest, AStopEndsTheAttemptAfterTheCurrentFileWithNothingSaved)
+{
+    load(kCollection);
+    for (const char *name : {"a.png", "b.png", "c.png"})
+        mediaFile(QStringLiteral("slides/") + name, name);
+    mediaFile("intro.mp4", "intro");
+    addRow("Slides", "slides");
+    addRow("Intro", "intro.mp4");
+    for (const int stopAfter : {1, 3}) {
+        SCOPED_TRACE(stopAfter);
+        QDir(target).removeRecursively();
+        log.messages.clear();
+        MigrationCommand command(inputs(), log, clock);
+        const std::optional<MigrationPlan> plan = command.prepare(questions);
+        ASSERT_TRUE(plan.has_value());
+        const MigrationOutcome outcome = command.execute(*plan, [&](const MigrationProgress &p) {
+            if (p.filesDone == stopAfter)
+                command.requestStop();
+        });
+
+        EXPECT_EQ(QDir(targetDir() + "slides").entryList(QDir::Files).size(), stopAfter);
+        EXPECT_FALSE(QFileInfo::exists(targetDir() + "intro.mp4"));
+        EXPECT_EQ(outcome.colour, StripColour::Red);
+        EXPECT_FALSE(outcome.saved);
+        EXPECT_FALSE(QFileInfo::exists(newFilePath()));
+        EXPECT_TRUE(log.messages.contains("  Stop requested - no further file is copied"));
+        EXPECT_EQ(log.messages.last(), "  Migration failed - stopped on request - no file saved");
+    }
 }
 
 TEST_F(MigrationCommandTest, AFailedSaveIsLoggedAndLeavesNoFile)
@@ -376,7 +462,9 @@ TEST_F(MigrationCommandTest, AFailedSaveIsLoggedAndLeavesNoFile)
     QDir(scenes).removeRecursively();
     const MigrationOutcome outcome = migrate();
 
-    EXPECT_TRUE(log.messages.last().startsWith("  Saving failed - "));
+    EXPECT_TRUE(log.messages[log.messages.size() - 2].startsWith("  Saving failed - "));
+    EXPECT_EQ(log.messages.last(),
+              "  Migration failed - the new collection could not be written - no file saved");
     EXPECT_EQ(outcome.colour, StripColour::Red);
     EXPECT_FALSE(outcome.saved);
     EXPECT_FALSE(QFileInfo::exists(scenes));

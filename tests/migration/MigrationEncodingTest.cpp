@@ -3,6 +3,12 @@
 #include "MigrationFixture.h"
 #include "analysis/CollectionAnalysis.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <tuple>
+
 using namespace tessary;
 using namespace tessary::test;
 
@@ -71,5 +77,139 @@ TEST_P(MigrationEncodingTest, NewFileKeepsTheEncodingAndReanalysesCleanly)
 INSTANTIATE_TEST_SUITE_P(Encodings, MigrationEncodingTest,
                          ::testing::Values(TextEncoding::Ansi, TextEncoding::Utf8Bom,
                                            TextEncoding::Utf16LE, TextEncoding::Utf16BE));
+
+// The saved bytes as a strict reader of their encoding takes them; nullopt
+// when they are not valid in it. A file without a mark holds UTF-8.
+std::optional<QString> strictlyDecoded(QByteArray bytes, TextEncoding encoding)
+{
+    QStringConverter::Encoding as = QStringConverter::Utf8;
+    QByteArray mark;
+    switch (encoding) {
+    case TextEncoding::Ansi:
+        break;
+    case TextEncoding::Utf8Bom:
+        mark = "\xEF\xBB\xBF";
+        break;
+    case TextEncoding::Utf16LE:
+        mark = "\xFF\xFE";
+        as = QStringConverter::Utf16LE;
+        break;
+    case TextEncoding::Utf16BE:
+        mark = "\xFE\xFF";
+        as = QStringConverter::Utf16BE;
+        break;
+    }
+    if (!bytes.startsWith(mark))
+        return std::nullopt;
+    bytes.remove(0, mark.size());
+    QStringDecoder decoder(as, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return std::nullopt;
+    }
+    return text;
+}
+
+// A collection whose letters outside ASCII are written both ways: as \u
+// escapes and raw. The first two rows name the same file.
+const char *const kMixedSpellings = R"({
+    "name": "B\u00fchne \u914d\u4fe1",
+    "sources": [
+        {"id": "image_source", "name": "Escaped", "settings": {"file": "M/B\u00e4r.png"}},
+        {"id": "ffmpeg_source", "name": "Raw", "settings": {"local_file": "M/Bär.png"}},
+        {"id": "image_source", "name": "Raw only", "settings": {"file": "M/Ärger – 配信.png"}},
+        {"id": "scene", "name": "Bühne 配信", "settings": {"items": [{"name": "Escaped"}]}}
+    ],
+    "transitions": [
+        {"id": "obs_stinger_transition", "name": "Sting",
+         "settings": {"path": "M/\ud83c\udfac sting.webm"}}
+    ]
+})";
+
+class SavedCollectionTest
+    : public MigrationFixture,
+      public ::testing::WithParamInterface<std::tuple<TextEncoding, PathStyle>>
+{
+protected:
+    void SetUp() override
+    {
+        MigrationFixture::SetUp();
+        useStyle(std::get<1>(GetParam()));
+        const QString folder = QString::fromUtf8("Stream Medien – Ärger 配信");
+        target =
+            style == PathStyle::Windows && workingFolder ? "D:\\" + folder : tmp.filePath(folder);
+        questions.folder = target;
+    }
+
+    TextEncoding encoding() const { return std::get<0>(GetParam()); }
+
+    // Loads, analyses and migrates the collection.
+    MigrationOutcome migrateMixedSpellings()
+    {
+        load(QString::fromUtf8(kMixedSpellings), encoding());
+        mediaFile(QString::fromUtf8("Bär.png"), "bear");
+        mediaFile(QString::fromUtf8("Ärger – 配信.png"), "anger");
+        mediaFile(QString::fromUtf8("\U0001F3AC sting.webm"), "sting");
+        const OpenedCollection opened = openCollection(loadedPath, style);
+        EXPECT_EQ(opened.analysis.catalogue.ErrorCount(), 0);
+        EXPECT_EQ(opened.analysis.catalogue.SourceCount(), 4);
+        catalogue = opened.analysis.catalogue;
+        JSONfile = opened.JSONfile;
+        return migrate();
+    }
+};
+
+TEST_P(SavedCollectionTest, IsValidInItsEncodingAndNamesEveryNewPath)
+{
+    const MigrationOutcome outcome = migrateMixedSpellings();
+    ASSERT_TRUE(outcome.saved) << log.messages.join(u'\n').toStdString();
+
+    const std::optional<QString> text = strictlyDecoded(readAll(newFilePath()), encoding());
+    ASSERT_TRUE(text.has_value()) << "not valid in its encoding";
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(text->toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+
+    const QJsonArray sources = root["sources"].toArray();
+    const auto setting = [&](int i, const char *key) {
+        return sources[i].toObject()["settings"].toObject()[key].toString();
+    };
+    EXPECT_EQ(root["name"].toString(), QString::fromUtf8("Bühne 配信 (migrated 2024.3.7.9.5.3)"));
+    EXPECT_EQ(setting(0, "file"), jsonTarget(QString::fromUtf8("Bär.png")));
+    EXPECT_EQ(setting(1, "local_file"), jsonTarget(QString::fromUtf8("Bär.png")));
+    EXPECT_EQ(setting(2, "file"), jsonTarget(QString::fromUtf8("Ärger – 配信.png")));
+    EXPECT_EQ(sources[3].toObject()["name"].toString(), QString::fromUtf8("Bühne 配信"));
+    EXPECT_EQ(root["transitions"][0]["settings"]["path"].toString(),
+              jsonTarget(QString::fromUtf8("\U0001F3AC sting.webm")));
+    EXPECT_EQ(readAll(targetDir() + QString::fromUtf8("Bär.png")), "bear");
+    EXPECT_EQ(readAll(targetDir() + QString::fromUtf8("\U0001F3AC sting.webm")), "sting");
+}
+
+TEST_P(SavedCollectionTest, TheLogShowsPathsAndNamesWithRealLetters)
+{
+    migrateMixedSpellings();
+    const QString bear = QString::fromUtf8("Bär.png");
+    for (const QString &line :
+         {"The new folder for this scene collection's OBS media files is: " + targetDir(),
+          "  Replacing JSON item name \"" + mediaJson + bear + u'"',
+          "  with \"" + jsonTarget(bear) + u'"',
+          QString::fromUtf8("  to \"Bühne 配信 (migrated 2024.3.7.9.5.3)\"")})
+        EXPECT_EQ(log.messages.count(line), line.contains(bear) ? 2 : 1) << line.toStdString();
+    // The letters a text read through the code page holds for UTF-8 bytes.
+    for (const QString &line : log.messages)
+        EXPECT_FALSE(line.contains(QChar(0xC3)) || line.contains(QChar(0xE2)))
+            << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EncodingsAndPathStyles, SavedCollectionTest,
+    ::testing::Combine(::testing::Values(TextEncoding::Ansi, TextEncoding::Utf8Bom,
+                                         TextEncoding::Utf16LE, TextEncoding::Utf16BE),
+                       ::testing::Values(PathStyle::Posix, PathStyle::Windows)));
 
 } // namespace

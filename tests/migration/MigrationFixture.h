@@ -1,16 +1,27 @@
 // Scripted migration attempts: a collection, its media and the user's scene
 // collection folder, all inside one temporary folder; fake answers, a fixed
 // clock and a log that records the bare messages.
+//
+// The paths follow the host's style, or Windows style after
+// useStyle(PathStyle::Windows): the media then lie under C:\Media, the target
+// is D:\Out and the collections E:\Scenes. On a POSIX host such a path has no
+// slash, so it is one name in the current folder, which is the temporary
+// folder meanwhile: file rows really copy and save there. Folder rows cannot
+// be faked that way; they run in the host's style only.
 #pragma once
 
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
+#include "core/PathConversions.h"
+#include "core/PathParts.h"
 #include "migration/MigrationCommand.h"
 #include "support/MigrationDoubles.h"
 #include "support/TestFiles.h"
+#include "support/WorkingFolder.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tessary::test {
 
@@ -60,9 +71,24 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         media = tmp.makeFolder(QStringLiteral("media"));
         scenes = tmp.makeFolder(QStringLiteral("scenes"));
+        mediaJson = media + u'/';
         target = tmp.filePath(QStringLiteral("out"));
         questions.folder = target;
         catalogue.CollectionName = QStringLiteral("Show");
+    }
+
+    // Call before anything is loaded or written.
+    void useStyle(PathStyle pathStyle)
+    {
+        style = pathStyle;
+        if (style != PathStyle::Windows || hostPathStyle() == PathStyle::Windows)
+            return;
+        workingFolder.emplace(tmp.path());
+        media = QStringLiteral("C:\\Media");
+        mediaJson = QStringLiteral("C:/Media/");
+        target = QStringLiteral("D:\\Out");
+        scenes = QStringLiteral("E:\\Scenes");
+        questions.folder = target;
     }
 
     void TearDown() override
@@ -77,7 +103,7 @@ protected:
               const QString &fileName = QStringLiteral("show.json"))
     {
         QString text = json;
-        text.replace(QStringLiteral("M/"), media + u'/');
+        text.replace(QStringLiteral("M/"), mediaJson);
         // OBS Studio writes UTF-8 without a mark: that is what the code page reads.
         loadBytes(encoding == TextEncoding::Ansi ? text.toUtf8()
                                                  : HeldText(text, encoding).toFileBytes(),
@@ -87,19 +113,42 @@ protected:
     void loadBytes(const QByteArray &bytes, const QString &fileName = QStringLiteral("show.json"))
     {
         loadedBytes = bytes;
-        loadedPath = tmp.write(QStringLiteral("loaded/") + fileName, loadedBytes);
+        loadedPath = style == PathStyle::Windows && workingFolder
+                         ? QStringLiteral("C:\\Loaded\\") + fileName
+                         : tmp.filePath(QStringLiteral("loaded/") + fileName);
+        put(loadedPath, loadedBytes);
         JSONfile = HeldText::fromFileBytes(loadedBytes);
     }
 
+    // The disk form of a file or folder in the media folder; name has slashes.
+    QString disk(const QString &name) const { return PathToWindows(mediaJson + name, style); }
+
     QString mediaFile(const QString &name, const QByteArray &bytes = "data")
     {
-        return tmp.write(QStringLiteral("media/") + name, bytes);
+        return put(disk(name), bytes);
+    }
+
+    // Writes bytes to path (absolute, or relative to the temporary folder),
+    // creating its folders; gives path back.
+    QString put(const QString &path, const QByteArray &bytes) const
+    {
+        const QString full = QDir(tmp.path()).filePath(path);
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile file(full);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            << full.toStdString();
+        return path;
     }
 
     void addRow(const QString &name, const QString &mediaName)
     {
-        const QString disk = media + u'/' + mediaName;
-        catalogue.SourceList.add(row(name, disk, disk));
+        catalogue.SourceList.add(row(name, disk(mediaName), mediaJson + mediaName));
+    }
+
+    // A new path as the saved collection holds it, with real letters.
+    QString jsonTarget(const QString &name) const
+    {
+        return WindowsToUnix(targetDir(), style) + name;
     }
 
     MigrationInputs inputs() const
@@ -110,7 +159,7 @@ protected:
         in.loadedFilePath = loadedPath;
         in.sceneCollectionFolder = scenes;
         in.folderDialogStart = QStringLiteral("/start");
-        in.style = PathStyle::Posix;
+        in.style = style;
         return in;
     }
 
@@ -123,13 +172,16 @@ protected:
 
     QString newFilePath() const
     {
-        return scenes + QStringLiteral("/show (migrated 2024.3.7.9.5.3).json");
+        return withTrailingSeparator(scenes, style) +
+               QStringLiteral("show (migrated 2024.3.7.9.5.3).json");
     }
 
-    QString targetDir() const { return target + u'/'; }
+    QString targetDir() const { return withTrailingSeparator(target, style); }
 
     TempFolder tmp;
-    QString media, scenes, target;
+    PathStyle style = PathStyle::Posix;
+    std::optional<WorkingFolder> workingFolder; // Windows style on a POSIX host
+    QString media, mediaJson, scenes, target;
     QString loadedPath;
     QByteArray loadedBytes;
     HeldText JSONfile;

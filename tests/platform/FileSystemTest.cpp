@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifdef _WIN32
@@ -197,8 +198,37 @@ TEST_F(FileSystem, TellsFilesFromFoldersFromNothing)
     for (const Existence &c : cases) {
         SCOPED_TRACE(show(c.path));
         EXPECT_EQ(platform::fileExists(c.path), c.file);
-        EXPECT_EQ(platform::folderExists(c.path), c.folder);
         EXPECT_EQ(platform::isDirectoryPath(c.path), c.folder);
+    }
+}
+
+TEST_F(FileSystem, PathKindTellsWhatTheNameItselfIs)
+{
+    using platform::PathKind;
+    dir.write(u"file.txt", "x");
+    dir.makeFolder(u"folder");
+    std::vector<std::pair<std::u16string, PathKind>> cases = {
+        {dir.at(u"file.txt"), PathKind::File},
+        {dir.at(unicodeName), PathKind::Missing},
+        {dir.at(u"folder"), PathKind::Folder},
+        {dir.at(u"missing"), PathKind::Missing},
+        {dir.at(u"missing/inside"), PathKind::Missing},
+        {dir.at(u"file.txt") + u"\0.bak"s, PathKind::Other},
+    };
+#ifndef _WIN32
+    fs::create_symlink(dir.native(u"file.txt"), dir.native(u"link to file"));
+    fs::create_symlink(dir.native(u"folder"), dir.native(u"link to folder"));
+    fs::create_symlink(dir.native(u"gone"), dir.native(u"dangling"));
+    ASSERT_EQ(::mkfifo(dir.native(u"fifo").c_str(), 0600), 0);
+    cases.insert(cases.end(), {{dir.at(u"link to file"), PathKind::Other},
+                               {dir.at(u"link to folder"), PathKind::Other},
+                               {dir.at(u"dangling"), PathKind::Other},
+                               {dir.at(u"fifo"), PathKind::Other},
+                               {dir.at(u"file.txt/inside"), PathKind::Missing}});
+#endif
+    for (const auto &[path, kind] : cases) {
+        SCOPED_TRACE(show(path));
+        EXPECT_EQ(platform::pathKind(path), kind);
     }
 }
 
@@ -237,12 +267,34 @@ TEST_F(FileSystem, ListsOnlyPlainVisibleFiles)
     ASSERT_EQ(::mkfifo(dir.native(u"list/fifo").c_str(), 0600), 0);
     expected.push_back(u"link to file");
 #endif
-    EXPECT_EQ(sorted(platform::listPlainFiles(dir.at(u"list"))), sorted(expected));
+    const platform::FolderListing listing = platform::listPlainFiles(dir.at(u"list"));
+    EXPECT_TRUE(listing.ok);
+    EXPECT_EQ(sorted(listing.names), sorted(expected));
+}
 
-    EXPECT_TRUE(platform::listPlainFiles(dir.at(u"missing")).empty());
-    EXPECT_TRUE(platform::listPlainFiles(dir.at(u"list/a.txt")).empty());
+TEST_F(FileSystem, AFolderThatCannotBeListedIsNotAnEmptyOne)
+{
     dir.makeFolder(u"empty");
-    EXPECT_TRUE(platform::listPlainFiles(dir.at(u"empty")).empty());
+    const platform::FolderListing empty = platform::listPlainFiles(dir.at(u"empty"));
+    EXPECT_TRUE(empty.ok);
+    EXPECT_TRUE(empty.names.empty());
+
+    dir.write(u"a.txt", "x");
+    std::vector<std::u16string> unlisted = {dir.at(u"missing"), dir.at(u"a.txt")};
+#ifndef _WIN32
+    dir.makeFolder(u"locked");
+    dir.write(u"locked/inside.txt", "x");
+    fs::permissions(dir.native(u"locked"), fs::perms::none);
+    if (permissionsAreEnforced())
+        unlisted.push_back(dir.at(u"locked"));
+#endif
+    for (const std::u16string &folder : unlisted) {
+        SCOPED_TRACE(show(folder));
+        const platform::FolderListing listing = platform::listPlainFiles(folder);
+        EXPECT_FALSE(listing.ok);
+        EXPECT_TRUE(listing.names.empty());
+        EXPECT_FALSE(listing.error.empty());
+    }
 }
 
 TEST_F(FileSystem, CreatesEveryMissingFolder)
@@ -338,6 +390,92 @@ TEST_F(FileSystem, FailedCopyLeavesSourceAndTargetAlone)
     }
     EXPECT_FALSE(fs::exists(dir.native(u"no such folder")));
     EXPECT_TRUE(fs::is_directory(dir.native(u"folder")));
+}
+
+TEST_F(FileSystem, KeepingCopyNeverTouchesAnExistingName)
+{
+    dir.write(u"source.txt", "new");
+    dir.write(u"taken.txt", "old");
+    dir.makeFolder(u"folder");
+    std::vector<std::u16string> taken = {u"taken.txt", u"folder"};
+#ifndef _WIN32
+    dir.write(u"elsewhere.txt", "elsewhere");
+    fs::create_symlink(dir.native(u"elsewhere.txt"), dir.native(u"link.txt"));
+    fs::create_symlink(dir.native(u"gone.txt"), dir.native(u"dangling.txt"));
+    taken.insert(taken.end(), {u"link.txt", u"dangling.txt"});
+#endif
+    for (const std::u16string &name : taken) {
+        SCOPED_TRACE(show(name));
+        EXPECT_FALSE(platform::copyFile(dir.at(u"source.txt"), dir.at(name), {},
+                                        platform::ExistingTarget::Keep));
+    }
+    EXPECT_EQ(dir.read(u"taken.txt"), "old");
+    EXPECT_TRUE(fs::is_directory(dir.native(u"folder")));
+#ifndef _WIN32
+    EXPECT_EQ(dir.read(u"elsewhere.txt"), "elsewhere");
+    EXPECT_FALSE(fs::exists(dir.native(u"gone.txt")));
+#endif
+    EXPECT_TRUE(platform::copyFile(dir.at(u"source.txt"), dir.at(u"free.txt"), {},
+                                   platform::ExistingTarget::Keep));
+    EXPECT_EQ(dir.read(u"free.txt"), "new");
+}
+
+#ifndef _WIN32
+TEST_F(FileSystem, ACopyReplacesALinkButNeverWritesThroughIt)
+{
+    dir.write(u"source.txt", "new");
+    dir.write(u"elsewhere.txt", "elsewhere");
+    fs::create_symlink(dir.native(u"elsewhere.txt"), dir.native(u"link.txt"));
+    fs::create_symlink(dir.native(u"gone.txt"), dir.native(u"dangling.txt"));
+    for (const std::u16string name : {u"link.txt", u"dangling.txt"}) {
+        SCOPED_TRACE(show(name));
+        EXPECT_TRUE(platform::copyFile(dir.at(u"source.txt"), dir.at(name)));
+        EXPECT_FALSE(fs::is_symlink(dir.native(name)));
+        EXPECT_EQ(dir.read(name), "new");
+    }
+    EXPECT_EQ(dir.read(u"elsewhere.txt"), "elsewhere");
+    EXPECT_FALSE(fs::exists(dir.native(u"gone.txt")));
+}
+
+TEST_F(FileSystem, AFailedCopyRemovesOnlyWhatItCreated)
+{
+    dir.write(u"source.bin", pattern(9 * 1024 * 1024));
+    dir.write(u"there before.bin", "there before");
+    const auto cancel = [](std::uint64_t) { return false; };
+    EXPECT_FALSE(platform::copyFile(dir.at(u"source.bin"), dir.at(u"there before.bin"), cancel));
+    EXPECT_EQ(dir.read(u"there before.bin"), "there before");
+    EXPECT_FALSE(platform::copyFile(dir.at(u"source.bin"), dir.at(u"new.bin"), cancel,
+                                    platform::ExistingTarget::Keep));
+    EXPECT_FALSE(fs::exists(dir.native(u"new.bin")));
+    // Nothing else is left beside them, no temporary file either.
+    EXPECT_EQ(entriesOf(dir.native()),
+              (std::vector<std::u16string>{u"source.bin", u"there before.bin"}));
+}
+#endif
+
+TEST_F(FileSystem, SameContentsComparesSizeAndEveryByte)
+{
+    const std::string big = pattern(3 * 1024 * 1024 + 5);
+    std::string bigButOne = big;
+    bigButOne.back() ^= 1;
+    dir.write(u"a", big);
+    dir.write(u"same", big);
+    dir.write(u"last byte differs", bigButOne);
+    dir.write(u"shorter", big.substr(0, big.size() - 1));
+    dir.write(u"empty", "");
+    dir.write(u"empty too", "");
+    dir.makeFolder(u"folder");
+    const std::vector<std::tuple<std::u16string, std::u16string, bool>> cases = {
+        {u"a", u"same", true},          {u"a", u"a", true},
+        {u"empty", u"empty too", true}, {u"a", u"last byte differs", false},
+        {u"a", u"shorter", false},      {u"a", u"missing", false},
+        {u"folder", u"folder", false},
+    };
+    for (const auto &[a, b, same] : cases) {
+        SCOPED_TRACE(show(a) + " / " + show(b));
+        EXPECT_EQ(platform::sameContents(dir.at(a), dir.at(b)), same);
+        EXPECT_EQ(platform::sameContents(dir.at(b), dir.at(a)), same);
+    }
 }
 
 #ifdef _WIN32

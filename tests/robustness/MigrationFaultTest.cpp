@@ -10,13 +10,21 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <system_error>
 
 using namespace tessary;
 using namespace tessary::test;
 
 namespace {
+
+// The system's own words for an error, in whatever language it speaks now.
+QString systemReason(int error)
+{
+    return QString::fromStdString(std::system_category().message(error));
+}
 
 QStringList everythingIn(const QString &folder)
 {
@@ -48,14 +56,22 @@ protected:
         target = tmp.filePath(QStringLiteral("out"));
         logo = tmp.write(QStringLiteral("media/logo.png"), QByteArray(1000, 'L'));
         clip = tmp.write(QStringLiteral("media/clip.mp4"), QByteArray(256 * 1024, 'C'));
+        slides = QDir(media).filePath(QStringLiteral("slides"));
     }
 
     // Writes and analyses the collection; padding makes the new file larger.
-    void open(int padding = 0)
+    // withSlides adds a slide show of the folder media/slides.
+    void open(int padding = 0, bool withSlides = false)
     {
+        QByteArray slideShow;
+        if (withSlides) {
+            tmp.write(QStringLiteral("media/slides/a.png"), "a");
+            slideShow = R"({"id":"slideshow","name":"Slides","settings":{"files":[{"value":")" +
+                        slides.toUtf8() + R"("}]}},)";
+        }
         const QByteArray json =
-            R"({"name":"Show","pad":")" + QByteArray(padding, 'p') +
-            R"(","sources":[{"id":"image_source","name":"Logo","settings":{"file":")" +
+            R"({"name":"Show","pad":")" + QByteArray(padding, 'p') + R"(","sources":[)" +
+            slideShow + R"({"id":"image_source","name":"Logo","settings":{"file":")" +
             logo.toUtf8() +
             R"("}},{"id":"ffmpeg_source","name":"Clip","settings":{"local_file":")" +
             clip.toUtf8() + R"("}}],"transitions":[]})";
@@ -63,7 +79,7 @@ protected:
         loadedBytes = json;
         opened = openCollection(loaded);
         ASSERT_TRUE(opened.analysis.ok()) << opened.analysis.failure.toStdString();
-        ASSERT_EQ(opened.analysis.catalogue.SourceCount(), 2);
+        ASSERT_EQ(opened.analysis.catalogue.SourceCount(), withSlides ? 3 : 2);
         ASSERT_EQ(opened.analysis.catalogue.ErrorCount(), 0);
     }
 
@@ -101,7 +117,7 @@ protected:
     }
 
     test::TempFolder tmp;
-    QString media, scenes, target, logo, clip, loaded;
+    QString media, scenes, target, logo, clip, slides, loaded;
     QByteArray loadedBytes;
     OpenedCollection opened;
     RecordingLog log;
@@ -150,6 +166,17 @@ TEST_F(MigrationFaults, FailedCopiesEndRedWithNothingSaved)
     }
 }
 
+TEST_F(MigrationFaults, AFolderThatCannotBeListedIsAFailedCopy)
+{
+    open(0, true);
+    QFile::setPermissions(slides, {});
+    const MigrationOutcome outcome = migrate();
+    QFile::setPermissions(slides, QFile::Permissions(0x7777));
+    expectFailedSafely(outcome, QStringLiteral("  Copy failed - the directory cannot be read: ") +
+                                    systemReason(EACCES));
+    EXPECT_EQ(log.messages.last(), "  Migration failed - 1 copy failed - no file saved");
+}
+
 TEST_F(MigrationFaults, AFullDiskDuringACopyLeavesNoPartialCopy)
 {
     open();
@@ -169,19 +196,18 @@ TEST_F(MigrationFaults, ANewCollectionThatCannotBeWrittenEndsRedWithNoPartialFil
         const char *what;
         std::function<void()> fault;
         int padding = 0;
-        const char *reason;
+        int reason;
     };
     const Case cases[] = {
-        {"the collection folder is missing", [&] { QDir(scenes).removeRecursively(); }, 0,
-         "No such file or directory"},
+        {"the collection folder is missing", [&] { QDir(scenes).removeRecursively(); }, 0, ENOENT},
         {"the collection folder is read-only",
          [&] {
              QFile::setPermissions(scenes, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                QFile::ExeOther);
          },
-         0, "Permission denied"},
+         0, EACCES},
         // The copies fit; the new collection, padded to 512 KiB, does not.
-        {"the disk is full", [] {}, 512 * 1024, "File too large"},
+        {"the disk is full", [] {}, 512 * 1024, EFBIG},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,9 +219,7 @@ TEST_F(MigrationFaults, ANewCollectionThatCannotBeWrittenEndsRedWithNoPartialFil
             const test::FileSizeLimit limit(c.padding ? 300 * 1024 : RLIM_INFINITY);
             outcome = migrate();
         }
-        expectFailedSafely(outcome, QStringLiteral("  Saving failed - "));
-        EXPECT_TRUE(log.messages.last().contains(QString::fromUtf8(c.reason)))
-            << log.messages.last().toStdString();
+        expectFailedSafely(outcome, QStringLiteral("  Saving failed - ") + systemReason(c.reason));
         // The copies themselves are whole.
         EXPECT_EQ(test::readAll(QDir(target).filePath("clip.mp4")), test::readAll(clip));
         log.messages.clear();
