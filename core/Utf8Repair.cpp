@@ -31,4 +31,12 @@ QString utf8Repair(const QString &text, TextEncoding readAs)
     return fromU16(platform::decodeUtf8(bytes));
 }
 
+QString inTextForm(const QString &value, TextEncoding readAs)
+{
+    if (readAs != TextEncoding::Ansi || isAscii(value))
+        return value;
+    const QString realLetters = utf8Repair(value, readAs);
+    return fromU16(platform::decodeAnsi(platform::encodeUtf8(toU16(realLetters))));
+}
+
 } // namespace tessary

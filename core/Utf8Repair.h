@@ -18,4 +18,10 @@ namespace tessary {
 // page itself) are never damaged.
 QString utf8Repair(const QString &text, TextEncoding readAs);
 
+// The way back: a value in the form a text read as readAs spells it, so that
+// it can be written into that text. Without a mark each character outside
+// ASCII becomes its UTF-8 bytes, one code-page character per byte; value may
+// already be in that form. With a mark the value stays as it is.
+QString inTextForm(const QString &value, TextEncoding readAs);
+
 } // namespace tessary

@@ -1,27 +1,12 @@
 #include "relink/Relinking.h"
 
 #include "core/PathConversions.h"
-#include "core/TextBridge.h"
+#include "core/Utf8Repair.h"
 #include "migration/JsonStringRewriter.h"
-#include "platform/CodePage.h"
 
 #include <QSet>
 
 namespace tessary {
-
-namespace {
-
-// A path with real letters in the form the held text spells its values: a
-// text read without a mark holds each character outside ASCII as its UTF-8
-// bytes, one code-page character per byte.
-QString inTextForm(const QString &value, TextEncoding readAs)
-{
-    if (readAs != TextEncoding::Ansi)
-        return value;
-    return fromU16(platform::decodeAnsi(platform::encodeUtf8(toU16(value))));
-}
-
-} // namespace
 
 QVector<MissingItem> missingItemsOf(const Catalogue &catalogue)
 {
