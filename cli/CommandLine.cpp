@@ -4,9 +4,19 @@ namespace tessary::cli {
 
 namespace {
 
+CommandLine commandLine(CommandLine::Action action, const QString &file = {})
+{
+    CommandLine result;
+    result.action = action;
+    result.file = file;
+    return result;
+}
+
 CommandLine usageError(const QString &problem)
 {
-    return {CommandLine::Action::UsageError, {}, {}, problem};
+    CommandLine result = commandLine(CommandLine::Action::UsageError);
+    result.problem = problem;
+    return result;
 }
 
 // What each command takes after its name.
@@ -31,9 +41,22 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (arguments.isEmpty())
         return usageError(QStringLiteral("no command given"));
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
-        return {CommandLine::Action::Help, {}, {}, {}};
+        return commandLine(CommandLine::Action::Help);
 
     const QString &command = arguments.first();
+    if (command == QLatin1String("relink")) {
+        QStringList operands = arguments.mid(1);
+        const bool first = operands.removeAll(QStringLiteral("--first")) > 0;
+        if (operands.size() < 2)
+            return usageError(
+                QStringLiteral("relink needs the collection file and at least one folder"));
+        if (operands.contains(QString()))
+            return usageError(QStringLiteral("relink: an argument is empty"));
+        CommandLine result = commandLine(CommandLine::Action::Relink, operands[0]);
+        result.searchFolders = operands.mid(1);
+        result.takeFirstOfTies = first;
+        return result;
+    }
     for (const CommandShape &shape : kCommands) {
         if (command != QLatin1String(shape.name))
             continue;
@@ -54,7 +77,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 return usageError(
                     QStringLiteral("%1: %2 is empty").arg(command, shape.operands[i]));
         }
-        CommandLine result{shape.action, operands[0], {}, {}};
+        CommandLine result = commandLine(shape.action, operands[0]);
         if (wanted > 1)
             result.targetFolder = operands[1];
         return result;
@@ -67,6 +90,7 @@ QString usageText()
     return QStringLiteral(
         "Usage: tessary-cli report FILE\n"
         "       tessary-cli migrate FILE TARGET_FOLDER\n"
+        "       tessary-cli relink [--first] FILE FOLDER...\n"
         "       tessary-cli --help\n"
         "\n"
         "report  Prints the analysis report of the OBS Studio scene collection FILE,\n"
@@ -81,6 +105,15 @@ QString usageText()
         "        only read. The migration log goes to standard output as it grows.\n"
         "        Exit status: 0 the new collection was saved, 1 the migration was\n"
         "        refused (missing media) or failed and nothing was saved.\n"
+        "\n"
+        "relink  Searches every FOLDER, at any depth, for the missing media of FILE\n"
+        "        by name; where several files share a name, the one whose folders\n"
+        "        agree with the missing path's wins, and a tie is left open unless\n"
+        "        --first takes the first candidate. Prints one line per missing\n"
+        "        item and, when any was found, saves a new collection with the\n"
+        "        found paths in your OBS Studio scene collection folder, named\n"
+        "        \"... (relinked Y.M.D.h.m.s)\". FILE is only read.\n"
+        "        Exit status: 0 nothing is missing any more, 1 something still is.\n"
         "\n"
         "Exit status 2: the file cannot be read, is not a scene collection, or the\n"
         "command line is wrong.\n");

@@ -12,14 +12,17 @@ struct CommandLine
     {
         Report,     // print the report of file
         Migrate,    // migrate file into targetFolder
+        Relink,     // find file's missing items under searchFolders
         Help,       // print the usage to standard output
         UsageError, // print problem and the usage to standard error
     };
 
     Action action = Action::UsageError;
     QString file;
-    QString targetFolder; // Migrate only
-    QString problem;      // why the command line was not understood
+    QString targetFolder;         // Migrate only
+    QStringList searchFolders;    // Relink only
+    bool takeFirstOfTies = false; // Relink: --first
+    QString problem;              // why the command line was not understood
 };
 
 // arguments: the command line without the program's name.

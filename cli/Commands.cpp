@@ -8,6 +8,9 @@
 #include "migration/MigrationQuestions.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "platform/TreeWalk.h"
+#include "relink/RelinkedCollection.h"
+#include "relink/Relinking.h"
 #include "report/AnalysisReport.h"
 
 #include <QDir>
@@ -80,6 +83,72 @@ CommandResult runMigrate(const QString &file, const QString &targetFolder, const
     return result;
 }
 
+CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
+{
+    const QString path = nativeAbsolute(commandLine.file);
+    const OpenedCollection opened = openCollection(path, hostPathStyle());
+    if (!opened.analysis.ok())
+        return unusableCollection(opened);
+    const Catalogue &catalogue = opened.analysis.catalogue;
+    CommandResult result;
+    if (catalogue.ErrorCount() == 0) {
+        out(QStringLiteral("Nothing is missing; no collection saved\n"));
+        result.exitStatus = AllItemsPresent;
+        return result;
+    }
+
+    QStringList roots;
+    for (const QString &folder : commandLine.searchFolders)
+        roots << nativeAbsolute(folder);
+    SearchOptions options;
+    options.ignoreCase = platform::namesIgnoreCase();
+    const SearchOutcome found = searchMissing(missingItemsOf(catalogue), roots, options);
+    const RelinkChoices choices = choicesOf(found, commandLine.takeFirstOfTies);
+    for (const SearchResult &item : found.results) {
+        const QString &missing = item.missing.path;
+        if (item.finding == Finding::NotFound) {
+            out(QStringLiteral("not found: ") + missing + u'\n');
+            continue;
+        }
+        QStringList candidates;
+        for (const Candidate &candidate : item.candidates)
+            candidates << candidate.path;
+        if (item.finding == Finding::Found)
+            out(QStringLiteral("found: %1 -> %2\n").arg(missing, candidates.constFirst()));
+        else if (choices.contains(missing))
+            out(QStringLiteral("several candidates, the first taken: %1 -> %2\n")
+                    .arg(missing, candidates.join(QStringLiteral(" | "))));
+        else
+            out(QStringLiteral("several candidates: %1 -> %2\n")
+                    .arg(missing, candidates.join(QStringLiteral(" | "))));
+    }
+    if (found.unreadable > 0)
+        result.standardError += QStringLiteral("tessary-cli: %1 folders could not be read and "
+                                               "were skipped\n")
+                                    .arg(found.unreadable);
+
+    if (choices.isEmpty()) {
+        out(QStringLiteral("Nothing found; no collection saved\n"));
+        result.exitStatus = ItemsMissing;
+        return result;
+    }
+    const RelinkedText relinked = relinkText(opened.JSONfile, catalogue, choices, hostPathStyle());
+    const SavedCollection saved =
+        saveAsNewCollection(relinked.JSONfile, path, fromU16(platform::sceneCollectionFolder()),
+                            relinkSuffixFor(SystemClock().now()), hostPathStyle());
+    if (!saved.saved) {
+        result.standardError += QStringLiteral("tessary-cli: the relinked collection could not "
+                                               "be saved as %1: %2\n")
+                                    .arg(saved.path, saved.error);
+        result.exitStatus = ItemsMissing;
+        return result;
+    }
+    out(QStringLiteral("Saved the relinked collection as ") + saved.path + u'\n');
+    const int stillMissing = analyseCollection(relinked.JSONfile).catalogue.ErrorCount();
+    result.exitStatus = stillMissing == 0 ? AllItemsPresent : ItemsMissing;
+    return result;
+}
+
 CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out)
 {
     switch (commandLine.action) {
@@ -87,6 +156,8 @@ CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out)
         return runReport(commandLine.file);
     case CommandLine::Action::Migrate:
         return runMigrate(commandLine.file, commandLine.targetFolder, out);
+    case CommandLine::Action::Relink:
+        return runRelink(commandLine, out);
     case CommandLine::Action::Help:
         return {AllItemsPresent, usageText(), {}};
     case CommandLine::Action::UsageError:

@@ -40,6 +40,11 @@ CommandResult runReport(const QString &file);
 // the user's scene collection folder.
 CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out);
 
+// Opens the collection as runReport does, searches folders for its missing
+// items, prints one line per missing item and saves a relinked collection
+// in the user's scene collection folder when any item was found.
+CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out);
+
 CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out);
 
 } // namespace tessary::cli
