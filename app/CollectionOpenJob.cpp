@@ -38,6 +38,21 @@ void CollectionOpenJob::start(const QString &path)
         }));
 }
 
+void CollectionOpenJob::startWithText(const QString &path, const HeldText &JSONfile)
+{
+    m_watcher.setFuture(
+        QtConcurrent::run([path, JSONfile, style = m_style](QPromise<OpenedCollection> &promise) {
+            AnalysisControl control;
+            control.progress = [&promise](int done, int total) {
+                promise.setProgressRange(0, total);
+                promise.setProgressValue(done);
+            };
+            control.cancelRequested = [&promise] { return promise.isCanceled(); };
+            promise.addResult(
+                OpenedCollection{path, JSONfile, analyseCollection(JSONfile, style, control)});
+        }));
+}
+
 void CollectionOpenJob::waitForFinished()
 {
     m_watcher.waitForFinished();

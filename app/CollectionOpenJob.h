@@ -19,6 +19,8 @@ public:
     ~CollectionOpenJob() override;
 
     void start(const QString &path);
+    // Analyses a text already held for the file at path (after a relink).
+    void startWithText(const QString &path, const HeldText &JSONfile);
     bool isRunning() const { return m_watcher.isRunning(); }
     // Blocks until the running job has delivered its result (tests, exit).
     void waitForFinished();

@@ -21,6 +21,22 @@ MigrationArea::MigrationArea(QWidget *parent) : QWidget(parent)
     m_migrateButton->move(16, 16);
     m_migrateButton->raise();
 
+    m_locateButton = new WrapButton(QStringLiteral("Locate missing files..."), this);
+    m_locateButton->setObjectName(QStringLiteral("LocateButton"));
+    m_locateButton->setToolTip(
+        QStringLiteral("Search folders for the missing files and point the collection to them"));
+    m_locateButton->setFixedSize(135, 44);
+    m_locateButton->move(16, 91);
+    m_locateButton->raise();
+    m_saveRelinkedButton = new WrapButton(QStringLiteral("Save as new collection"), this);
+    m_saveRelinkedButton->setObjectName(QStringLiteral("SaveRelinkedButton"));
+    m_saveRelinkedButton->setToolTip(
+        QStringLiteral("Saves the relinked collection beside your others; the loaded file stays "
+                       "as it is"));
+    m_saveRelinkedButton->setFixedSize(135, 44);
+    m_saveRelinkedButton->move(16, 147);
+    m_saveRelinkedButton->raise();
+
     m_typelist = new QListWidget(this);
     m_typelist->setObjectName(QStringLiteral("Typelist"));
     m_typelist->hide();

@@ -16,6 +16,9 @@ public:
     explicit MigrationArea(QWidget *parent = nullptr);
 
     QPushButton *MigrateButton() const { return m_migrateButton; }
+    // "Locate missing files..." and "Save as new collection" (a relinked one).
+    QPushButton *LocateButton() const { return m_locateButton; }
+    QPushButton *SaveRelinkedButton() const { return m_saveRelinkedButton; }
     // Collects the distinct source types; never shown.
     QListWidget *Typelist() const { return m_typelist; }
 
@@ -27,6 +30,8 @@ protected:
 private:
     QWidget *m_image1;
     QPushButton *m_migrateButton;
+    QPushButton *m_locateButton;
+    QPushButton *m_saveRelinkedButton;
     QListWidget *m_typelist;
 };
 

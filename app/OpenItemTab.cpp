@@ -83,6 +83,16 @@ QPushButton *OpenItemTab::MigrateButton() const
     return m_migrationArea->MigrateButton();
 }
 
+QPushButton *OpenItemTab::LocateButton() const
+{
+    return m_migrationArea->LocateButton();
+}
+
+QPushButton *OpenItemTab::SaveRelinkedButton() const
+{
+    return m_migrationArea->SaveRelinkedButton();
+}
+
 void OpenItemTab::showReportLists(const AnalysisReport &report)
 {
     m_exclusions->setFolders(report.Folderlist);

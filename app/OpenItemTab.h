@@ -33,6 +33,8 @@ public:
     ReviewListView *MasterListBox() const { return m_masterListBox; }
     PreviewPane *preview() const { return m_preview; }
     QPushButton *MigrateButton() const;
+    QPushButton *LocateButton() const;
+    QPushButton *SaveRelinkedButton() const;
 
     // Shows the folder and type lists of a report.
     void showReportLists(const AnalysisReport &report);

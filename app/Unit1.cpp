@@ -7,12 +7,14 @@
 #include "app/HeaderStrip.h"
 #include "app/ItemPictures.h"
 #include "app/OpenItemTab.h"
+#include "app/RelinkDialog.h"
 #include "app/UserDialogsQuestions.h"
 #include "core/AppInfo.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
+#include "relink/RelinkedCollection.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
 #include "review/ReviewModel.h"
@@ -46,7 +48,8 @@ PreviewPictures previewPictures()
 TForm1::TForm1(WindowServices services, QWidget *parent)
     : QMainWindow(parent), m_dialogs(std::move(services.dialogs)),
       m_shell(std::move(services.shell)),
-      m_paths(services.paths ? std::move(*services.paths) : HostPaths::ofThisHost())
+      m_paths(services.paths ? std::move(*services.paths) : HostPaths::ofThisHost()),
+      m_clock(services.clock ? *services.clock : m_systemClock)
 {
     if (!m_dialogs)
         m_dialogs = std::make_unique<QtUserDialogs>();
@@ -90,6 +93,9 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_header->openButton(), &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_header->donationButton(), &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(m_openItem->MigrateButton(), &QPushButton::clicked, this, &TForm1::MigrateButtonClick);
+    connect(m_openItem->LocateButton(), &QPushButton::clicked, this, &TForm1::LocateButtonClick);
+    connect(m_openItem->SaveRelinkedButton(), &QPushButton::clicked, this,
+            &TForm1::SaveRelinkedButtonClick);
     connect(m_mainTabControl, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
     connect(m_logging, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
     connect(m_migration, &MigrationController::attemptStarted, this, &TForm1::enterMigrationState);
@@ -205,6 +211,9 @@ void TForm1::applyOpened(const OpenedCollection &opened)
     }
     m_openItem->setMigrationAllowed(opened.analysis.ok());
     showStatus(statusLineFor(opened.analysis));
+    m_analysisOk = opened.analysis.ok();
+    m_relinked = m_relinkPending && m_analysisOk;
+    m_relinkPending = false;
     setAnalysing(false);
     emit analysisApplied();
 }
@@ -311,6 +320,60 @@ void TForm1::setAnalysing(bool running)
     m_progress->setVisible(running);
     if (running)
         m_progress->setRange(0, 0);
+    updateRelinkButtons();
+}
+
+void TForm1::updateRelinkButtons()
+{
+    const bool idle = !isAnalysing();
+    m_openItem->LocateButton()->setEnabled(idle && m_analysisOk && catalogue().ErrorCount() > 0);
+    m_openItem->SaveRelinkedButton()->setEnabled(idle && m_relinked);
+}
+
+void TForm1::LocateButtonClick()
+{
+    if (isAnalysing() || catalogue().ErrorCount() == 0)
+        return;
+    m_openItem->releaseSelection();
+    auto *dialog =
+        new RelinkDialog(missingItemsOf(catalogue()), *m_dialogs, previewPictures(),
+                         folderPart(m_openedFileName, m_paths.style), m_paths.style, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { applyRelink(dialog->choices()); });
+    dialog->open();
+    // The first folder is asked for at once; the search starts when one is given.
+    dialog->addFolder();
+    dialog->search();
+}
+
+void TForm1::applyRelink(const RelinkChoices &choices)
+{
+    if (choices.isEmpty() || isAnalysing())
+        return;
+    const RelinkedText relinked = relinkText(m_JSONfile, catalogue(), choices, m_paths.style);
+    m_relinkPending = true;
+    m_errortimer.stop();
+    m_analysisLabel->setVisible(true);
+    m_openItem->preview()->clear();
+    setAnalysing(true);
+    m_openJob->startWithText(m_openedFileName, relinked.JSONfile);
+}
+
+void TForm1::SaveRelinkedButtonClick()
+{
+    if (!m_relinked || isAnalysing())
+        return;
+    const SavedCollection saved =
+        saveAsNewCollection(m_JSONfile, m_openedFileName, m_paths.sceneCollectionFolder,
+                            relinkSuffixFor(m_clock.now()), m_paths.style);
+    StatusLine status;
+    if (saved.saved) {
+        status.text = tr("Saved as new collection: %1").arg(saved.path);
+    } else {
+        status.text = tr("The relinked collection could not be saved: %1").arg(saved.error);
+        status.tone = StatusLine::Tone::Red;
+    }
+    showStatus(status);
 }
 
 } // namespace tessary

@@ -7,6 +7,7 @@
 #include "analysis/HeldText.h"
 #include "analysis/StatusLine.h"
 #include "app/WindowServices.h"
+#include "relink/Relinking.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -65,6 +66,11 @@ public slots:
     void Button2Click();
     void ErrortimerTimer();
     void MigrateButtonClick();
+    // "Locate missing files...": the search dialog; its accepted choices
+    // rewrite the held text and the collection is analysed again.
+    void LocateButtonClick();
+    // "Save as new collection": the relinked text beside the user's others.
+    void SaveRelinkedButtonClick();
     void Button4Click();
     void ReportingClick();
     void LoggingClick();
@@ -86,6 +92,8 @@ private:
     void onTabChanged(int index);
     void enterMigrationState();
     void setMigrationState(bool on);
+    void applyRelink(const RelinkChoices &choices);
+    void updateRelinkButtons();
 
     std::unique_ptr<UserDialogs> m_dialogs;
     std::unique_ptr<SystemShell> m_shell;
@@ -93,6 +101,11 @@ private:
     CollectionOpenJob *m_openJob = nullptr;
 
     HostPaths m_paths;
+    SystemClock m_systemClock;
+    const MigrationClock &m_clock;
+    bool m_analysisOk = false;
+    bool m_relinkPending = false; // the running analysis is of a relinked text
+    bool m_relinked = false;      // the held text differs from the loaded file by a relink
     HeldText m_JSONfile;
     QString m_openedFileName;
     ReviewModel *m_reviewModel = nullptr;

@@ -1,0 +1,80 @@
+// Finding moved media again through the real window: the locate button, the
+// search dialog, a choice among candidates, the new analysis and the save.
+// The search walks real folders, so this runs in the host's path style.
+#include "app/RelinkDialog.h"
+#include "app/WindowHarness.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
+{
+    WindowHarness window;
+    const QString scenes = window.form->initialFolder();
+    QDir().mkpath(scenes);
+    const QString logo = window.picture("new disk/Stream/Overlays/logo.png", {8, 8});
+    window.picture("new disk/Old/logo.png", {8, 8}); // loses on its folders
+    const QString songA = window.write(window.place("new disk/a/song.mp3"), "one");
+    window.write(window.place("new disk/b/song.mp3"), "another");
+    const QString loaded = window.collection(
+        "Show.json", "Show",
+        {{"Logo", "D:/Stream/Overlays/logo.png"}, {"Song", "D:/Music/song.mp3", "ffmpeg_source"}});
+    const QByteArray loadedBytes = readAll(loaded);
+    window.open(loaded);
+
+    auto *locate = window.child<QPushButton>("LocateButton");
+    auto *save = window.child<QPushButton>("SaveRelinkedButton");
+    ASSERT_NE(locate, nullptr);
+    EXPECT_TRUE(locate->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+
+    window.dialogs().nextFolder = window.place("new disk");
+    locate->click();
+    auto *dialog = window.form->findChild<RelinkDialog *>("RelinkDialog");
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy searched(dialog, &RelinkDialog::searchFinished);
+    if (searched.isEmpty()) {
+        ASSERT_TRUE(searched.wait(10000));
+    }
+    EXPECT_EQ(dialog->searchFolders(), QStringList{window.place("new disk")});
+
+    auto *table = dialog->findChild<QTableWidget *>("RelinkTable");
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, RelinkDialog::FoundColumn)->text(), logo);
+    EXPECT_EQ(table->item(0, RelinkDialog::UseColumn)->checkState(), Qt::Checked);
+    auto *choice = qobject_cast<QComboBox *>(table->cellWidget(1, RelinkDialog::FoundColumn));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->currentText(), "several candidates");
+    EXPECT_EQ(choice->count(), 3);
+    EXPECT_EQ(dialog->choices().size(), 1); // a tie is never decided silently
+    choice->setCurrentIndex(choice->findText(songA));
+    EXPECT_EQ(dialog->choices().value("D:/Music/song.mp3"), songA);
+
+    QSignalSpy applied(window.form.get(), &TForm1::analysisApplied);
+    dialog->findChild<QPushButton *>("ApplyRelinkButton")->click();
+    window.form->waitForAnalysis();
+    ASSERT_EQ(applied.count(), 1);
+    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "All media files verified");
+    EXPECT_EQ(window.form->catalogue().SourceList[1].Filename, logo);
+    EXPECT_FALSE(locate->isEnabled()); // nothing is missing any more
+    EXPECT_TRUE(save->isEnabled());
+
+    save->click();
+    const QString saved = scenes + "/Show (relinked 2024.3.7.9.5.3).json";
+    EXPECT_TRUE(window.child<QLabel>("AnalysisLabel")->text().endsWith(saved));
+    const QByteArray written = readAll(saved);
+    EXPECT_TRUE(written.contains(logo.toUtf8()));
+    EXPECT_TRUE(written.contains("\"Show (relinked 2024.3.7.9.5.3)\""));
+    EXPECT_EQ(readAll(loaded), loadedBytes);
+}
+
+} // namespace
