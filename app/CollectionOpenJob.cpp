@@ -24,33 +24,32 @@ CollectionOpenJob::~CollectionOpenJob()
     m_watcher.waitForFinished();
 }
 
-void CollectionOpenJob::start(const QString &path)
+void CollectionOpenJob::run(std::function<OpenedCollection(const AnalysisControl &)> work)
 {
     m_watcher.setFuture(
-        QtConcurrent::run([path, style = m_style](QPromise<OpenedCollection> &promise) {
+        QtConcurrent::run([work = std::move(work)](QPromise<OpenedCollection> &promise) {
             AnalysisControl control;
             control.progress = [&promise](int done, int total) {
                 promise.setProgressRange(0, total);
                 promise.setProgressValue(done);
             };
             control.cancelRequested = [&promise] { return promise.isCanceled(); };
-            promise.addResult(openCollection(path, style, control));
+            promise.addResult(work(control));
         }));
+}
+
+void CollectionOpenJob::start(const QString &path)
+{
+    run([path, style = m_style](const AnalysisControl &control) {
+        return openCollection(path, style, control);
+    });
 }
 
 void CollectionOpenJob::startWithText(const QString &path, const HeldText &JSONfile)
 {
-    m_watcher.setFuture(
-        QtConcurrent::run([path, JSONfile, style = m_style](QPromise<OpenedCollection> &promise) {
-            AnalysisControl control;
-            control.progress = [&promise](int done, int total) {
-                promise.setProgressRange(0, total);
-                promise.setProgressValue(done);
-            };
-            control.cancelRequested = [&promise] { return promise.isCanceled(); };
-            promise.addResult(
-                OpenedCollection{path, JSONfile, analyseCollection(JSONfile, style, control)});
-        }));
+    run([path, JSONfile, style = m_style](const AnalysisControl &control) {
+        return OpenedCollection{path, JSONfile, analyseCollection(JSONfile, style, control)};
+    });
 }
 
 void CollectionOpenJob::waitForFinished()
