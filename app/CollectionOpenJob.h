@@ -31,6 +31,9 @@ signals:
     void finished(const tessary::OpenedCollection &result);
 
 private:
+    // Runs work off the user-interface thread with progress and cancel.
+    void run(std::function<OpenedCollection(const AnalysisControl &)> work);
+
     PathStyle m_style;
     QFutureWatcher<OpenedCollection> m_watcher;
 };
