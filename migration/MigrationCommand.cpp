@@ -17,7 +17,7 @@ namespace tessary {
 
 namespace {
 
-// The last line of every attempt that saves nothing.
+// The closing line of an attempt that saves nothing.
 QString failedLine(const QString &why)
 {
     return QStringLiteral("  Migration failed - ") + why + QStringLiteral(" - no file saved");

@@ -244,35 +244,6 @@ TEST_F(MigrationCommandTest, FolderRowBeforeARowForAFileInsideItNowSucceeds)
     EXPECT_TRUE(newText().contains("\"" + targetDir() + "a.png\""));
 }
 
-TEST_F(MigrationCommandTest, SameNamedFilesFromTwoFoldersAreKeptApart)
-{
-    load(QStringLiteral(R"({"name": "Show", "sources": [
-        {"id": "image_source", "name": "A", "settings": {"file": "M/one/logo.png"}},
-        {"id": "image_source", "name": "B", "settings": {"file": "M/two/logo.png"}},
-        {"id": "image_source", "name": "C", "settings": {"file": "M/three/logo.png"}},
-        {"id": "image_source", "name": "B again", "settings": {"file": "M/two/logo.png"}}],
-        "transitions": []})"));
-    mediaFile("one/logo.png", "one");
-    mediaFile("two/logo.png", "two");
-    mediaFile("three/logo.png", "three");
-    addRow("A", "one/logo.png");
-    addRow("B", "two/logo.png");
-    addRow("C", "three/logo.png");
-    addRow("B again", "two/logo.png");
-    const MigrationOutcome outcome = migrate();
-
-    const QString T = targetDir();
-    ASSERT_TRUE(outcome.saved);
-    EXPECT_EQ(readAll(T + "logo.png"), "one");
-    EXPECT_EQ(readAll(T + "logo (2).png"), "two");
-    EXPECT_EQ(readAll(T + "logo (3).png"), "three");
-    EXPECT_EQ(newText().count("\"" + T + "logo (2).png\""), 2);
-    EXPECT_TRUE(newText().contains("\"" + T + "logo (3).png\""));
-    EXPECT_TRUE(log.messages.contains("  Another item already uses the name logo.png in the "
-                                      "target folder - this one is copied as logo (2).png"));
-    EXPECT_TRUE(log.messages.contains("  Copy Dst: " + T + "logo (2).png"));
-}
-
 TEST_F(MigrationCommandTest, FailedCopiesSaveNothingAndTurnTheStripRed)
 {
     standardCollection();

@@ -22,6 +22,13 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace tessary::test {
 

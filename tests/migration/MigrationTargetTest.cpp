@@ -105,6 +105,34 @@ TEST_P(MigrationTargetTest, ExistingFilesAreReusedWhenEqualAndOtherwiseKeptBesid
         "  The target folder already holds this file with the same content - not copied again"));
 }
 
+TEST_P(MigrationTargetTest, SameNamedFilesFromTwoFoldersAreKeptApart)
+{
+    load(QStringLiteral(R"({"name": "Show", "sources": [
+        {"id": "image_source", "name": "A", "settings": {"file": "M/one/logo.png"}},
+        {"id": "image_source", "name": "B", "settings": {"file": "M/two/logo.png"}},
+        {"id": "image_source", "name": "C", "settings": {"file": "M/three/logo.png"}},
+        {"id": "image_source", "name": "B again", "settings": {"file": "M/two/logo.png"}}],
+        "transitions": []})"));
+    mediaFile("one/logo.png", "one");
+    mediaFile("two/logo.png", "two");
+    mediaFile("three/logo.png", "three");
+    addRow("A", "one/logo.png");
+    addRow("B", "two/logo.png");
+    addRow("C", "three/logo.png");
+    addRow("B again", "two/logo.png");
+    const MigrationOutcome outcome = migrate();
+
+    ASSERT_TRUE(outcome.saved);
+    EXPECT_EQ(readAll(inTarget("logo.png")), "one");
+    EXPECT_EQ(readAll(inTarget("logo (2).png")), "two");
+    EXPECT_EQ(readAll(inTarget("logo (3).png")), "three");
+    EXPECT_EQ(newText().count(valueOf(jsonTarget("logo (2).png"))), 2);
+    EXPECT_TRUE(newText().contains(valueOf(jsonTarget("logo (3).png"))));
+    EXPECT_TRUE(log.messages.contains("  Another item already uses the name logo.png in the "
+                                      "target folder - this one is copied as logo (2).png"));
+    EXPECT_TRUE(log.messages.contains("  Copy Dst: " + inTarget("logo (2).png")));
+}
+
 INSTANTIATE_TEST_SUITE_P(PathStyles, MigrationTargetTest,
                          ::testing::Values(PathStyle::Posix, PathStyle::Windows));
 
