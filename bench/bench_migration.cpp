@@ -202,10 +202,11 @@ MigrationInputs manyFilesCollection(const QString &root)
     return in;
 }
 
-MigrationPlan planFor(const QString &target)
+MigrationPlan planFor(const QString &target, const QString &scenes)
 {
     MigrationPlan plan;
     plan.targetFolder = target + u'/';
+    plan.saveFolder = scenes;
     plan.migrationSuffix = QStringLiteral(" (migrated)");
     plan.newBaseName = QStringLiteral("show (migrated)");
     return plan;
@@ -217,7 +218,9 @@ bool migrateInto(const MigrationInputs &in, const QString &target)
 {
     NullLog log;
     NullClock clock;
-    return MigrationCommand(in, log, clock).execute(planFor(target)).saved;
+    return MigrationCommand(in, log, clock)
+        .execute(planFor(target, in.sceneCollectionFolder))
+        .saved;
 }
 
 // A folder row of 2000 files and 2000 single-file rows: ours through the

@@ -1,6 +1,7 @@
 #include "migration/MigrationCommand.h"
 
 #include "core/AppInfo.h"
+#include "core/NewCollectionNames.h"
 #include "core/PathConversions.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
@@ -44,17 +45,13 @@ void countWork(const Catalogue &catalogue, ProgressMeter &meter)
     meter.setTotals(files, bytes);
 }
 
+const QString kBundleMedia = QStringLiteral("media");
+
 } // namespace
 
 QString migrationSuffixFor(const platform::LocalDateTime &at)
 {
-    return QStringLiteral(" (migrated %1.%2.%3.%4.%5.%6)")
-        .arg(at.year)
-        .arg(at.month)
-        .arg(at.day)
-        .arg(at.hour)
-        .arg(at.minute)
-        .arg(at.second);
+    return newCollectionSuffix(QStringLiteral("migrated"), at);
 }
 
 MigrationCommand::MigrationCommand(MigrationInputs inputs, MigrationLog &log,
@@ -81,14 +78,23 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
     }
 
     const QString chosen = questions.chooseTargetFolder(
-        QStringLiteral("Select target directory fot the migration"), m_in.folderDialogStart);
+        m_in.pack ? QStringLiteral("Select the folder for the packed scene collection")
+                  : QStringLiteral("Select target directory fot the migration"),
+        m_in.folderDialogStart);
     if (chosen.isEmpty()) {
         log(QStringLiteral("No target directory selected - migration cancelled"));
         return std::nullopt;
     }
 
     MigrationPlan plan;
-    plan.targetFolder = withTrailingSeparator(chosen, m_in.style);
+    if (m_in.pack) {
+        // The bundle holds the collection; its media lie in "media" inside it.
+        plan.saveFolder = withTrailingSeparator(chosen, m_in.style);
+        plan.targetFolder = withTrailingSeparator(plan.saveFolder + kBundleMedia, m_in.style);
+    } else {
+        plan.saveFolder = m_in.sceneCollectionFolder;
+        plan.targetFolder = withTrailingSeparator(chosen, m_in.style);
+    }
     const QString &target = plan.targetFolder;
     log(QStringLiteral("The new folder for this scene collection's OBS media files is: ") + target);
     log(QStringLiteral("Please note: source types \"VLC_source\" and \"slideshow\" can have entire "
@@ -101,7 +107,8 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
     platform::createFolderPath(toU16(target));
     log(kSeparatorLine);
 
-    plan.migrationSuffix = migrationSuffixFor(m_clock.now());
+    plan.migrationSuffix = m_in.pack ? newCollectionSuffix(QStringLiteral("packed"), m_clock.now())
+                                     : migrationSuffixFor(m_clock.now());
     plan.newBaseName = lastPart(ExtractPureFilename(m_in.loadedFilePath, m_in.style), m_in.style) +
                        plan.migrationSuffix;
 
@@ -159,10 +166,7 @@ QString MigrationCommand::inTextForm(const QString &value) const
     // UTF-8 bytes, one code-page character per byte; a text read with a mark
     // holds real characters. value may be in either form (a \u escape reads
     // as a real character even in a text without a mark).
-    const TextEncoding readAs = m_in.JSONfile.encoding();
-    if (readAs != TextEncoding::Ansi)
-        return value;
-    return fromU16(platform::decodeAnsi(platform::encodeUtf8(toU16(utf8Repair(value, readAs)))));
+    return tessary::inTextForm(value, m_in.JSONfile.encoding());
 }
 
 MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
@@ -324,7 +328,10 @@ bool MigrationCommand::rewriteRowPath(Attempt &attempt, const TSource &item,
 {
     log(QStringLiteral("  Now modifiying item name in JSON object"));
     const QString &oldPath = item.OBSPath;
-    const QString newPath = WindowsToUnix(attempt.plan.targetFolder + targetName, m_in.style);
+    // A packed collection names its media relative to its own folder.
+    const QString newPath = m_in.pack
+                                ? QStringLiteral("./") + kBundleMedia + u'/' + targetName
+                                : WindowsToUnix(attempt.plan.targetFolder + targetName, m_in.style);
     const QString newPathInText = inTextForm(newPath);
     log(QStringLiteral("  Replacing JSON item name \"") + shown(oldPath) + u'"');
     log(QStringLiteral("  with \"") + newPath + u'"');
@@ -369,7 +376,7 @@ MigrationOutcome MigrationCommand::save(Attempt &attempt)
 {
     MigrationOutcome &outcome = attempt.outcome;
     outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.encoding());
-    const QString newFilePath = withTrailingSeparator(m_in.sceneCollectionFolder, m_in.style) +
+    const QString newFilePath = withTrailingSeparator(attempt.plan.saveFolder, m_in.style) +
                                 attempt.plan.newBaseName + QStringLiteral(".json");
     log(QStringLiteral("Now saving JSON object to ") + newFilePath);
     const QByteArray bytes = outcome.JSONfile.toFileBytes();
@@ -383,10 +390,41 @@ MigrationOutcome MigrationCommand::save(Attempt &attempt)
     }
     outcome.saved = true;
     outcome.newFilePath = newFilePath;
+    if (m_in.pack)
+        writeBundleReadme(attempt.plan);
     log(kSeparatorLine);
     outcome.colour = StripColour::Green;
     log(QStringLiteral("Migration completed"));
     return outcome;
+}
+
+void MigrationCommand::writeBundleReadme(const MigrationPlan &plan)
+{
+    const QString path = plan.saveFolder + QStringLiteral("README.txt");
+    const QByteArray text =
+        QStringLiteral(
+            "This folder holds an OBS Studio scene collection packed to be moved:\n"
+            "the collection file \"%1.json\" and, in the folder \"media\", every file it\n"
+            "shows. The collection names its media as \"./media/...\", relative to this\n"
+            "folder.\n"
+            "\n"
+            "To use it on another computer:\n"
+            "1. Copy this whole folder there, to where it shall stay.\n"
+            "2. Open the collection file with Tessary and choose \"Unpack a moved\n"
+            "   collection...\" (or run: tessary-cli unpack \"%1.json\").\n"
+            "   Tessary writes a new collection with this computer's paths into your\n"
+            "   OBS Studio scene collection folder.\n"
+            "3. In OBS Studio, choose it in the menu Scene Collection.\n"
+            "\n"
+            "OBS Studio's own Scene Collection > Import also understands this folder.\n")
+            .arg(plan.newBaseName)
+            .toUtf8();
+    std::u16string error;
+    if (!platform::writeFileAtomically(toU16(path),
+                                       std::string(text.constData(), size_t(text.size())), &error))
+        log(QStringLiteral("  README.txt could not be written - ") + fromU16(error));
+    else
+        log(QStringLiteral("  Instructions written to ") + path);
 }
 
 MigrationOutcome MigrationCommand::endInFailure(Attempt &attempt, const QStringList &closingLines)

@@ -41,12 +41,18 @@ struct MigrationInputs
     QString sceneCollectionFolder; // where the new collection is saved
     QString folderDialogStart;     // where the folder dialog opens
     PathStyle style = hostPathStyle();
+    // Pack for another computer: the chosen folder becomes a bundle that can
+    // be moved anywhere, the media in its "media" folder, each named
+    // "./media/NAME" in the new collection, which is saved in the bundle
+    // with " (packed ...)" instead of beside the user's collections.
+    bool pack = false;
 };
 
 // What the questions decided; execute() carries on from here.
 struct MigrationPlan
 {
     QString targetFolder;    // disk form, ending with a separator
+    QString saveFolder;      // where the new collection is saved
     QString migrationSuffix; // " (migrated Y.M.D.h.m.s)"
     QString newBaseName;
 };
@@ -104,6 +110,7 @@ private:
     bool rewriteRowPath(Attempt &attempt, const TSource &item, const QString &targetName);
     bool renameCollection(Attempt &attempt);
     MigrationOutcome save(Attempt &attempt);
+    void writeBundleReadme(const MigrationPlan &plan);
     // Every ending that saves nothing: the closing lines, then the strip red.
     MigrationOutcome endInFailure(Attempt &attempt, const QStringList &closingLines);
 

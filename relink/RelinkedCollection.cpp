@@ -1,5 +1,6 @@
 #include "relink/RelinkedCollection.h"
 
+#include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "core/Utf8Repair.h"
@@ -10,13 +11,7 @@ namespace tessary {
 
 QString relinkSuffixFor(const platform::LocalDateTime &at)
 {
-    return QStringLiteral(" (relinked %1.%2.%3.%4.%5.%6)")
-        .arg(at.year)
-        .arg(at.month)
-        .arg(at.day)
-        .arg(at.hour)
-        .arg(at.minute)
-        .arg(at.second);
+    return newCollectionSuffix(QStringLiteral("relinked"), at);
 }
 
 SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedFile,
