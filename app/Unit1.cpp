@@ -10,11 +10,12 @@
 #include "app/RelinkDialog.h"
 #include "app/UserDialogsQuestions.h"
 #include "core/AppInfo.h"
+#include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
-#include "relink/RelinkedCollection.h"
+#include "migration/NewCollectionFile.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
 #include "review/ReviewModel.h"
@@ -363,9 +364,9 @@ void TForm1::SaveRelinkedButtonClick()
 {
     if (!m_relinked || isAnalysing())
         return;
-    const SavedCollection saved =
-        saveAsNewCollection(m_JSONfile, m_openedFileName, m_paths.sceneCollectionFolder,
-                            relinkSuffixFor(m_clock.now()), m_paths.style);
+    const SavedCollection saved = saveAsNewCollection(
+        m_JSONfile, m_openedFileName, m_paths.sceneCollectionFolder,
+        newCollectionSuffix(QStringLiteral("relinked"), m_clock.now()), m_paths.style);
     StatusLine status;
     if (saved.saved) {
         status.text = tr("Saved as new collection: %1").arg(saved.path);

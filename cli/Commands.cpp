@@ -2,14 +2,15 @@
 
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/StatusLine.h"
+#include "core/NewCollectionNames.h"
 #include "core/TextBridge.h"
 #include "migration/MigrationCommand.h"
 #include "migration/MigrationLog.h"
 #include "migration/MigrationQuestions.h"
+#include "migration/NewCollectionFile.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/TreeWalk.h"
-#include "relink/RelinkedCollection.h"
 #include "relink/Relinking.h"
 #include "report/AnalysisReport.h"
 
@@ -133,9 +134,9 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
         return result;
     }
     const RelinkedText relinked = relinkText(opened.JSONfile, catalogue, choices, hostPathStyle());
-    const SavedCollection saved =
-        saveAsNewCollection(relinked.JSONfile, path, fromU16(platform::sceneCollectionFolder()),
-                            relinkSuffixFor(SystemClock().now()), hostPathStyle());
+    const SavedCollection saved = saveAsNewCollection(
+        relinked.JSONfile, path, fromU16(platform::sceneCollectionFolder()),
+        newCollectionSuffix(QStringLiteral("relinked"), SystemClock().now()), hostPathStyle());
     if (!saved.saved) {
         result.standardError += QStringLiteral("tessary-cli: the relinked collection could not "
                                                "be saved as %1: %2\n")

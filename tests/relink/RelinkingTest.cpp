@@ -3,7 +3,6 @@
 #include "relink/Relinking.h"
 
 #include "analysis/CollectionAnalysis.h"
-#include "relink/RelinkedCollection.h"
 #include "support/TestFiles.h"
 
 #include <QJsonDocument>
@@ -63,31 +62,6 @@ TEST(Relinking, ASearchChoosesOnlyWhatIsClearUnlessTiesMayTakeTheFirst)
     };
     EXPECT_EQ(choicesOf(outcome), (RelinkChoices{{"a", "/x/a"}}));
     EXPECT_EQ(choicesOf(outcome, true), (RelinkChoices{{"a", "/x/a"}, {"b", "/x/b"}}));
-}
-
-TEST(Relinking, ARelinkedCollectionIsSavedAsANewOneWithOnlyItsNameMarked)
-{
-    TempFolder disk;
-    const QString scenes = disk.makeFolder(QStringLiteral("scenes"));
-    // OBS Studio's own form: UTF-8 without a mark; the scene shares the name.
-    const QByteArray bytes = R"({"name":"Bühne","sources":[{"id":"scene","name":"Bühne"}]})";
-    const QString loaded = disk.write(QStringLiteral("scenes/Bühne.json"), bytes);
-    const HeldText text = HeldText::fromFileBytes(bytes);
-
-    const QString suffix = relinkSuffixFor({2024, 3, 7, 9, 5, 3, 42});
-    EXPECT_EQ(suffix, " (relinked 2024.3.7.9.5.3)");
-    const SavedCollection saved =
-        saveAsNewCollection(text, loaded, scenes, suffix, hostPathStyle());
-    ASSERT_TRUE(saved.saved) << saved.error.toStdString();
-    EXPECT_EQ(saved.path, scenes + "/Bühne (relinked 2024.3.7.9.5.3).json");
-    EXPECT_EQ(readAll(saved.path), QByteArray(R"j({"name":"Bühne (relinked 2024.3.7.9.5.3)",)j"
-                                              R"j("sources":[{"id":"scene","name":"Bühne"}]})j"));
-    EXPECT_EQ(readAll(loaded), bytes);
-
-    const SavedCollection nowhere = saveAsNewCollection(
-        text, loaded, disk.filePath(QStringLiteral("no such folder")), suffix, hostPathStyle());
-    EXPECT_FALSE(nowhere.saved);
-    EXPECT_FALSE(nowhere.error.isEmpty());
 }
 
 } // namespace

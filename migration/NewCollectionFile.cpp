@@ -1,4 +1,4 @@
-#include "relink/RelinkedCollection.h"
+#include "migration/NewCollectionFile.h"
 
 #include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
@@ -9,15 +9,14 @@
 
 namespace tessary {
 
-QString relinkSuffixFor(const platform::LocalDateTime &at)
-{
-    return newCollectionSuffix(QStringLiteral("relinked"), at);
-}
-
 SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedFile,
-                                    const QString &sceneCollectionFolder, const QString &suffix,
-                                    PathStyle style)
+                                    const QString &folder, const QString &suffix, PathStyle style,
+                                    const QString &formerWord)
 {
+    const auto renamed = [&formerWord, &suffix](const QString &name) {
+        return (formerWord.isEmpty() ? name : withoutNewCollectionSuffix(name, formerWord)) +
+               suffix;
+    };
     SavedCollection result;
     JsonStringRewriter rewriter(text.text());
     const std::optional<QString> name = rewriter.topLevelValue(QStringLiteral("name"));
@@ -27,11 +26,11 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
     }
     const QString shownName = utf8Repair(*name, text.encoding());
     rewriter.setTopLevelValue(QStringLiteral("name"),
-                              inTextForm(shownName + suffix, text.encoding()));
+                              inTextForm(renamed(shownName), text.encoding()));
     const QByteArray bytes = HeldText(rewriter.text(), text.encoding()).toFileBytes();
 
-    result.path = withTrailingSeparator(sceneCollectionFolder, style) +
-                  ExtractPureFilename(lastPart(loadedFile, style), style) + suffix +
+    result.path = withTrailingSeparator(folder, style) +
+                  renamed(ExtractPureFilename(lastPart(loadedFile, style), style)) +
                   QStringLiteral(".json");
     std::u16string error;
     result.saved = platform::writeFileAtomically(
