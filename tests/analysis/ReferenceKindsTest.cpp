@@ -4,10 +4,13 @@
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/ItemIconTable.h"
 #include "analysis/StatusLine.h"
+#include "core/PathParts.h"
+#include "migration/JsonStringRewriter.h"
 #include "migration/MigrationCommand.h"
 #include "report/AnalysisReport.h"
 #include "support/MigrationDoubles.h"
 #include "support/TestFiles.h"
+#include "support/WorkingFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,35 +45,76 @@ constexpr const char *kNotApplicable = "* not applicable *";
 // The references of every-kind.json that OBS reads.
 constexpr int kEveryKindRows = 20;
 
-// The media of a collection in a temporary folder, every file present.
+// The media of a collection in a temporary folder, which is also the working
+// folder. In the host's path style the fixture's paths are pointed into the
+// folder. In Windows style on a POSIX host they stay as they are
+// (C:/OBS Media/...): a Windows path has no slash there, so it is one file
+// name in the working folder.
 class MediaFolder
 {
 public:
-    // The fixture with its paths pointing into this folder.
+    explicit MediaFolder(PathStyle style)
+        : m_style(style),
+          m_literal(style == PathStyle::Windows && hostPathStyle() != PathStyle::Windows)
+    {}
+
+    bool windowsPathsOnPosix() const { return m_literal; }
+
     QByteArray collection(const QString &fixtureName) const
     {
         QByteArray bytes = fixture(fixtureName);
-        bytes.replace(kFixtureRoot.toUtf8(), root().toUtf8());
+        if (!m_literal)
+            bytes.replace(kFixtureRoot.toUtf8(), (m_dir.path() + u'/').toUtf8());
         return bytes;
     }
 
-    QString root() const { return m_dir.path() + u'/'; }
-    QString disk(const QString &file) const { return QDir::toNativeSeparators(root() + file); }
+    // A file below the media root, as the analysis spells it.
+    QString disk(const QString &file) const
+    {
+        return inStyle((m_literal ? kFixtureRoot : m_dir.path() + u'/') + file);
+    }
+    // The file below the media root that a row names.
+    QString fileOf(const QString &filename) const
+    {
+        return QString(filename).replace(u'\\', u'/').mid(disk(QString()).size());
+    }
 
     // A file; a folder (with one picture in it) when icon is StatusDir.
     void create(const Expected &row) const
     {
-        const QString file = QString::fromUtf8(row.file);
+        const QString host = hostFile(disk(QString::fromUtf8(row.file)));
         if (row.icon == ItemIcon::StatusDir)
-            m_dir.write(file + QStringLiteral("/inside.png"), "png");
+            write(host + QStringLiteral("/inside.png"), "png");
         else
-            m_dir.write(file, "x");
+            write(host, "x");
     }
 
-    const TempFolder &dir() const { return m_dir; }
+    // A file or folder beside the media, as the analysis spells it.
+    QString place(const QString &relative) const
+    {
+        return m_literal ? QStringLiteral("C:\\") + inStyle(relative)
+                         : inStyle(m_dir.path() + u'/' + relative);
+    }
+    QString hostFile(const QString &path) const { return m_literal ? m_dir.filePath(path) : path; }
+    QString write(const QString &host, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(host).absolutePath());
+        QFile file(host);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return host;
+    }
 
 private:
+    QString inStyle(QString path) const
+    {
+        return m_style == PathStyle::Windows ? path.replace(u'/', u'\\') : path;
+    }
+
+    const PathStyle m_style;
+    const bool m_literal;
     TempFolder m_dir;
+    WorkingFolder m_inFolder{m_dir.path()};
 };
 
 std::string describe(const QString &name, const QString &type, const QString &filename,
@@ -93,10 +137,17 @@ std::vector<std::string> describeRows(const Catalogue &c)
     return rows;
 }
 
-AnalysisOutcome analyse(const QByteArray &bytes)
+AnalysisOutcome analyse(const QByteArray &bytes, PathStyle style)
 {
-    return analyseCollection(HeldText::fromFileBytes(bytes), hostPathStyle());
+    return analyseCollection(HeldText::fromFileBytes(bytes), style);
 }
+
+// Each test in the host's path style and in Windows style.
+class ReferenceKinds : public ::testing::TestWithParam<PathStyle>
+{
+protected:
+    MediaFolder media{GetParam()};
+};
 
 struct FixtureCase
 {
@@ -163,11 +214,11 @@ const std::vector<FixtureCase> &fixtureCases()
 // Each fixture names its references in the form OBS reads and in the forms
 // it does not (a flag off or absent, an empty path); the latter all name
 // files called "unused-...". Every read reference is one row, in order.
-TEST(ReferenceKinds, EveryReadReferenceOfEachFixtureIsOneRow)
+TEST_P(ReferenceKinds, EveryReadReferenceOfEachFixtureIsOneRow)
 {
     for (const FixtureCase &c : fixtureCases()) {
         SCOPED_TRACE(c.file);
-        MediaFolder media;
+        MediaFolder media(GetParam());
         std::vector<std::string> expected;
         for (const Expected &row : c.rows) {
             media.create(row);
@@ -177,8 +228,7 @@ TEST(ReferenceKinds, EveryReadReferenceOfEachFixtureIsOneRow)
                                         QString::fromUtf8(row.scenes), folder, true, row.icon));
         }
         const QByteArray bytes = media.collection(QString::fromUtf8(c.file));
-        ASSERT_FALSE(bytes.contains(kFixtureRoot.toUtf8()));
-        const AnalysisOutcome outcome = analyse(bytes);
+        const AnalysisOutcome outcome = analyse(bytes, GetParam());
         ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
         EXPECT_EQ(describeRows(outcome.catalogue), expected);
         EXPECT_EQ(statusLineFor(outcome).text, QStringLiteral("All media files verified"));
@@ -187,10 +237,11 @@ TEST(ReferenceKinds, EveryReadReferenceOfEachFixtureIsOneRow)
 
 // The new rows are rows like any other: missing files are counted and
 // reported, and their folders and types reach the report's lists.
-TEST(ReferenceKinds, MissingFilesOfEveryKindAreCountedAndReported)
+TEST_P(ReferenceKinds, MissingFilesOfEveryKindAreCountedAndReported)
 {
-    MediaFolder media; // nothing created: every file is missing
-    const AnalysisOutcome outcome = analyse(media.collection(QStringLiteral("every-kind.json")));
+    // Nothing created: every file is missing.
+    const AnalysisOutcome outcome =
+        analyse(media.collection(QStringLiteral("every-kind.json")), GetParam());
     ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
     const Catalogue &c = outcome.catalogue;
     EXPECT_EQ(c.SourceCount(), kEveryKindRows);
@@ -198,7 +249,7 @@ TEST(ReferenceKinds, MissingFilesOfEveryKindAreCountedAndReported)
     EXPECT_EQ(statusLineFor(outcome).text, QStringLiteral("20 errors found"));
 
     const AnalysisReport report =
-        MakeReport(c, QStringLiteral("every-kind.json"), TextEncoding::Ansi, hostPathStyle());
+        MakeReport(c, QStringLiteral("every-kind.json"), TextEncoding::Ansi, GetParam());
     std::vector<std::string> types;
     for (const QString &type : report.Typelist)
         types.push_back(type.toStdString());
@@ -218,21 +269,18 @@ TEST(ReferenceKinds, MissingFilesOfEveryKindAreCountedAndReported)
 
 // A migration copies every read file of every kind into the target folder;
 // the new collection, analysed again, finds them all there.
-TEST(ReferenceKinds, AMigrationMovesEveryKindIntoTheTargetFolder)
+TEST_P(ReferenceKinds, AMigrationMovesEveryKindIntoTheTargetFolder)
 {
-    MediaFolder media;
     const QByteArray bytes = media.collection(QStringLiteral("every-kind.json"));
-    {
-        // Create every file the collection reads, then check that none is missing.
-        const AnalysisOutcome missing = analyse(bytes);
-        for (const TSource &row : missing.catalogue.SourceList) {
-            const QString file = QDir::fromNativeSeparators(row.Filename).mid(media.root().size());
-            media.create({"", "", file.toUtf8().constData(), "",
-                          file == u"slides/more" ? ItemIcon::StatusDir : ItemIcon::None});
-        }
+    // Every file the collection reads, taken from the rows of its first analysis.
+    for (const TSource &row : analyse(bytes, GetParam()).catalogue.SourceList) {
+        const QByteArray file = media.fileOf(row.Filename).toUtf8();
+        media.create({"", "", file.constData(), "",
+                      file == "slides/more" ? ItemIcon::StatusDir : ItemIcon::None});
     }
-    const QString loaded = media.dir().write(QStringLiteral("loaded/every.json"), bytes);
-    const OpenedCollection opened = openCollection(loaded);
+    const QString loaded = media.place(QStringLiteral("loaded/every.json"));
+    media.write(media.hostFile(loaded), bytes);
+    const OpenedCollection opened = openCollection(loaded, GetParam());
     ASSERT_TRUE(opened.analysis.ok()) << opened.analysis.failure.toStdString();
     ASSERT_EQ(opened.analysis.catalogue.ErrorCount(), 0);
     const int rows = opened.analysis.catalogue.SourceCount();
@@ -242,33 +290,50 @@ TEST(ReferenceKinds, AMigrationMovesEveryKindIntoTheTargetFolder)
     in.catalogue = opened.analysis.catalogue;
     in.JSONfile = opened.JSONfile;
     in.loadedFilePath = loaded;
-    in.sceneCollectionFolder = media.dir().makeFolder(QStringLiteral("scenes"));
+    in.sceneCollectionFolder = media.place(QStringLiteral("scenes"));
+    QDir().mkpath(media.hostFile(in.sceneCollectionFolder));
     in.folderDialogStart = in.sceneCollectionFolder;
-    const QString target = media.dir().filePath(QStringLiteral("gathered"));
+    in.style = GetParam();
+    const QString target = media.place(QStringLiteral("gathered"));
     RecordingLog log;
     FixedClock clock;
     FixedAnswers answers(target);
     const MigrationOutcome outcome = MigrationCommand(in, log, clock).run(answers);
     ASSERT_TRUE(outcome.saved) << log.messages.join(u'\n').toStdString();
 
-    const OpenedCollection migrated = openCollection(outcome.newFilePath);
+    const OpenedCollection migrated = openCollection(outcome.newFilePath, GetParam());
     ASSERT_TRUE(migrated.analysis.ok()) << migrated.analysis.failure.toStdString();
     const Catalogue &after = migrated.analysis.catalogue;
     ASSERT_EQ(after.SourceCount(), rows);
-    EXPECT_EQ(after.ErrorCount(), 0);
-    const QString inTarget = QDir::toNativeSeparators(target + u'/');
+    const QString inTarget = withTrailingSeparator(target, GetParam());
+    int missing = 0;
     for (int n = 1; n <= rows; ++n) {
         const TSource &row = after.SourceList[n];
         SCOPED_TRACE(row.Filename.toStdString());
         EXPECT_TRUE(row.Filename.startsWith(inTarget));
+        // A Windows folder path names no folder on a POSIX host: there a
+        // folder row's copy cannot be looked at.
+        if (!(in.catalogue.SourceList[n].IsDirectory && media.windowsPathsOnPosix()))
+            missing += row.Valid ? 0 : 1;
         EXPECT_EQ(row.SourceType, in.catalogue.SourceList[n].SourceType);
         EXPECT_EQ(row.Name, in.catalogue.SourceList[n].Name);
     }
+    EXPECT_EQ(missing, 0);
     // What OBS does not read was not gathered and still names the old place.
-    EXPECT_TRUE(migrated.JSONfile.text().contains(media.root() + "text/unused-typed.txt"));
+    const QString unused =
+        QString(media.disk(QStringLiteral("text/unused-typed.txt"))).replace(u'\\', u'/');
+    EXPECT_TRUE(migrated.JSONfile.text().contains(jsonStringLiteral(unused)));
 }
 
-TEST(ReferenceKinds, PagesTextsTablesScriptsAndShadersHaveBadges)
+std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
+{
+    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, ReferenceKinds,
+                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+
+TEST(ReferenceBadges, PagesTextsTablesScriptsAndShadersHaveBadges)
 {
     const struct
     {
