@@ -187,6 +187,10 @@ QString fileReadBy(const QJsonValue &entry, QStringView plain, const FileSetting
 
 bool isStinger(const QJsonValue &transition)
 {
+    // Most items' transitions are no more than a duration: no type at all.
+    const QJsonObject object = transition.toObject();
+    if (!object.contains(u"id") && !object.contains(u"versioned_id"))
+        return false;
     return plainType(typeOf(transition)) == u"obs_stinger_transition";
 }
 
@@ -201,18 +205,19 @@ QString trackMatteOf(const QJsonValue &settings)
 }
 
 // The stinger videos of one scene item, shown and hidden.
-void examineItemTransitions(const QJsonValue &item, const QString &sceneName, RowBuilder &rows)
+void examineItemTransitions(const QJsonObject &item, const QString &sceneName, RowBuilder &rows)
 {
-    // A grouped item is also saved in its group's parent scene, marked as a
-    // backup that OBS never loads; the group's own copy counts.
-    if (flagSet(item, u"group_item_backup"))
-        return;
+    // Every item carries both objects, most with no more than a duration.
     for (const QStringView key :
          {QStringView(u"show_transition"), QStringView(u"hide_transition")}) {
-        const QJsonValue transition = json::lookup(item, key);
+        const QJsonValue transition = item.value(key);
         if (!isStinger(transition))
             continue;
-        const QString name = rows.repaired(json::readText(item, u"name"));
+        // A grouped item is also saved in its group's parent scene, marked as
+        // a backup that OBS never loads; the group's own copy counts.
+        if (item.value(u"group_item_backup").toBool(false))
+            return;
+        const QString name = rows.repaired(json::readText(QJsonValue(item), u"name"));
         const QString id = typeOf(transition);
         const QJsonValue settings = json::lookup(transition, u"transition");
         for (const QString &path : {json::readText(settings, u"path"), trackMatteOf(settings)}) {
@@ -230,7 +235,8 @@ void examineLaterKinds(const QJsonValue &entry, const QString &type, const Scene
 {
     const QStringView plain = plainType(type);
     const QString ownFile = fileReadBy(entry, plain, kSourceFiles);
-    const std::optional<QJsonArray> filters = json::readArray(entry, u"filters");
+    const std::optional<QJsonArray> filters =
+        entry.toObject().contains(u"filters") ? json::readArray(entry, u"filters") : std::nullopt;
     const bool holdsItems = plain == u"scene" || plain == u"group";
     if (ownFile.isEmpty() && !filters && !holdsItems)
         return;
@@ -249,7 +255,7 @@ void examineLaterKinds(const QJsonValue &entry, const QString &type, const Scene
     if (holdsItems) {
         const std::optional<QJsonArray> items = json::readArray(entry, u"settings.items");
         for (const QJsonValue item : items.value_or(QJsonArray()))
-            examineItemTransitions(item, name, rows);
+            examineItemTransitions(item.toObject(), name, rows);
     }
 }
 
