@@ -31,10 +31,10 @@ bool playsLocalFile(const QJsonValue &settings)
     return !(flag.isBool() && !flag.toBool());
 }
 
-// Builds the rows of one analysis and tests each on disk. The kinds of
-// reference that came later (text and page files, filters, the transitions
-// of scene items, track mattes, scripts) are held back and follow all the
-// others, so that a collection without them keeps its rows in their order.
+// Builds the rows of one analysis and tests each on disk. Text and page
+// files, filters' files, the stingers of scene items, track mattes and
+// scripts are held back and follow all other rows, so that the rows of a
+// collection without them keep their order.
 class RowBuilder
 {
 public:
