@@ -231,7 +231,7 @@ TEST_P(ReferenceKinds, EveryReadReferenceOfEachFixtureIsOneRow)
         const AnalysisOutcome outcome = analyse(bytes, GetParam());
         ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
         EXPECT_EQ(describeRows(outcome.catalogue), expected);
-        EXPECT_EQ(statusLineFor(outcome).text, QStringLiteral("All media files verified"));
+        EXPECT_EQ(statusLineFor(outcome).text.toStdString(), "All media files verified");
     }
 }
 
@@ -246,7 +246,7 @@ TEST_P(ReferenceKinds, MissingFilesOfEveryKindAreCountedAndReported)
     const Catalogue &c = outcome.catalogue;
     EXPECT_EQ(c.SourceCount(), kEveryKindRows);
     EXPECT_EQ(c.ErrorCount(), kEveryKindRows);
-    EXPECT_EQ(statusLineFor(outcome).text, QStringLiteral("20 errors found"));
+    EXPECT_EQ(statusLineFor(outcome).text.toStdString(), "20 errors found");
 
     const AnalysisReport report =
         MakeReport(c, QStringLiteral("every-kind.json"), TextEncoding::Ansi, GetParam());
