@@ -7,7 +7,9 @@
 #include "core/Utf8Repair.h"
 #include "platform/FileSystem.h"
 
+#include <QVector>
 #include <exception>
+#include <optional>
 
 namespace tessary {
 
@@ -29,7 +31,10 @@ bool playsLocalFile(const QJsonValue &settings)
     return !(flag.isBool() && !flag.toBool());
 }
 
-// Builds the rows of one analysis and tests each on disk.
+// Builds the rows of one analysis and tests each on disk. Text and page
+// files, filters' files, the stingers of scene items, track mattes and
+// scripts are held back and follow all other rows, so that the rows of a
+// collection without them keep their order.
 class RowBuilder
 {
 public:
@@ -47,6 +52,25 @@ public:
         m_catalogue.SourceList.add(std::move(row));
     }
 
+    // A single file of the later kinds; placed by placeLaterRows().
+    void addLaterFile(const QString &name, const QString &id, const QString &path,
+                      const QString &scenes)
+    {
+        TSource row = newRow(name, id, path, scenes);
+        applyFileResult(row);
+        m_later.append(std::move(row));
+    }
+
+    // A script, named after its file.
+    void addLaterScript(const QString &path)
+    {
+        TSource row =
+            newRow(QString(), QStringLiteral("script"), path, QStringLiteral("* not applicable *"));
+        row.Name = lastPart(row.Filename, m_style);
+        applyFileResult(row);
+        m_later.append(std::move(row));
+    }
+
     // An entry of a playlist or slide show file list: a file or a folder.
     void addListEntry(const QString &name, const QString &id, const QString &path,
                       const QString &scenes)
@@ -61,6 +85,13 @@ public:
             row.Icon = row.Valid ? ItemIcon::StatusDir : ItemIcon::Status404;
         }
         m_catalogue.SourceList.add(std::move(row));
+    }
+
+    void placeLaterRows()
+    {
+        for (TSource &row : m_later)
+            m_catalogue.SourceList.add(std::move(row));
+        m_later.clear();
     }
 
 private:
@@ -88,15 +119,157 @@ private:
     TextEncoding m_readAs;
     PathStyle m_style;
     Catalogue &m_catalogue;
+    QVector<TSource> m_later;
 };
+
+// An entry's type as written: "id", or "versioned_id" when "id" is absent.
+QString typeOf(const QJsonValue &entry)
+{
+    const QString id = json::readText(entry, u"id");
+    return id.isEmpty() ? json::readText(entry, u"versioned_id") : id;
+}
+
+// A type without its version: OBS names a newer version of a source
+// "text_gdiplus_v3" and also writes the plain "text_gdiplus" beside it.
+QStringView plainType(QStringView type)
+{
+    const qsizetype mark = type.lastIndexOf(u"_v");
+    if (mark <= 0 || mark + 2 == type.size())
+        return type;
+    for (const QChar c : type.mid(mark + 2)) {
+        if (c < u'0' || c > u'9')
+            return type;
+    }
+    return type.left(mark);
+}
+
+// A flag as OBS reads it: true only for a JSON true; absent means false.
+bool flagSet(const QJsonValue &settings, QStringView key)
+{
+    return json::lookup(settings, key).toBool(false);
+}
+
+// A setting that names a file OBS reads, when its flag (if any) is set.
+struct FileSetting
+{
+    QStringView type;    // plain type
+    QStringView pathKey; // in "settings"
+    QStringView flagKey; // empty: read whenever the path is not empty
+};
+
+constexpr FileSetting kSourceFiles[] = {
+    {u"browser_source", u"local_file", u"is_local_file"},
+    {u"text_gdiplus", u"file", u"read_from_file"},
+    {u"text_ft2_source", u"text_file", u"from_file"},
+};
+
+constexpr FileSetting kFilterFiles[] = {
+    {u"mask_filter", u"image_path", {}},
+    {u"clut_filter", u"image_path", {}},
+    {u"shader_filter", u"shader_file_name", u"from_file"},
+};
+
+// The file that entry, of the plain type given, makes OBS read by one of
+// settings; empty when none.
+template <std::size_t N>
+QString fileReadBy(const QJsonValue &entry, QStringView plain, const FileSetting (&settings)[N])
+{
+    for (const FileSetting &setting : settings) {
+        if (plain != setting.type)
+            continue;
+        const QJsonValue values = json::lookup(entry, u"settings");
+        if (!setting.flagKey.isEmpty() && !flagSet(values, setting.flagKey))
+            return {};
+        return json::readText(values, setting.pathKey);
+    }
+    return {};
+}
+
+bool isStinger(const QJsonValue &transition)
+{
+    // Most items' transitions are no more than a duration: no type at all.
+    const QJsonObject object = transition.toObject();
+    if (!object.contains(u"id") && !object.contains(u"versioned_id"))
+        return false;
+    return plainType(typeOf(transition)) == u"obs_stinger_transition";
+}
+
+// The separate matte video of a stinger: read only when the matte is on and
+// its layout is "separate file" (2); the layout defaults to 0.
+QString trackMatteOf(const QJsonValue &settings)
+{
+    if (!flagSet(settings, u"track_matte_enabled") ||
+        json::lookup(settings, u"track_matte_layout").toInt(0) != 2)
+        return {};
+    return json::readText(settings, u"track_matte_path");
+}
+
+// The stinger videos of one scene item, shown and hidden.
+void examineItemTransitions(const QJsonObject &item, const QString &sceneName, RowBuilder &rows)
+{
+    // Every item carries both objects, most with no more than a duration.
+    for (const QStringView key :
+         {QStringView(u"show_transition"), QStringView(u"hide_transition")}) {
+        const QJsonValue transition = item.value(key);
+        if (!isStinger(transition))
+            continue;
+        // A grouped item is also saved in its group's parent scene, marked as
+        // a backup that OBS never loads; the group's own copy counts.
+        if (item.value(u"group_item_backup").toBool(false))
+            return;
+        const QString name = rows.repaired(json::readText(QJsonValue(item), u"name"));
+        const QString id = typeOf(transition);
+        const QJsonValue settings = json::lookup(transition, u"transition");
+        for (const QString &path : {json::readText(settings, u"path"), trackMatteOf(settings)}) {
+            if (!path.isEmpty())
+                rows.addLaterFile(name, id, path, sceneName);
+        }
+    }
+}
+
+// Adds the rows of the later kinds for one entry of "sources" or "groups":
+// its own text or page file, its filters' files and, for a scene or group,
+// the stinger videos of its items.
+void examineLaterKinds(const QJsonValue &entry, const QString &type, const SceneAssociation &scenes,
+                       RowBuilder &rows)
+{
+    const QStringView plain = plainType(type);
+    const QString ownFile = fileReadBy(entry, plain, kSourceFiles);
+    const std::optional<QJsonArray> filters =
+        entry.toObject().contains(u"filters") ? json::readArray(entry, u"filters") : std::nullopt;
+    const bool holdsItems = plain == u"scene" || plain == u"group";
+    if (ownFile.isEmpty() && !filters && !holdsItems)
+        return;
+
+    const QString name = rows.repaired(json::readText(entry, u"name"));
+    if (!ownFile.isEmpty())
+        rows.addLaterFile(name, type, ownFile, scenes.ListAssociatedScenes(name));
+    if (filters) {
+        for (const QJsonValue filter : *filters) {
+            const QString filterType = typeOf(filter);
+            const QString path = fileReadBy(filter, plainType(filterType), kFilterFiles);
+            if (!path.isEmpty())
+                rows.addLaterFile(name, filterType, path, scenes.ListAssociatedScenes(name));
+        }
+    }
+    if (holdsItems) {
+        const std::optional<QJsonArray> items = json::readArray(entry, u"settings.items");
+        for (const QJsonValue item : items.value_or(QJsonArray()))
+            examineItemTransitions(item.toObject(), name, rows);
+    }
+}
 
 // Adds the rows of one entry of "sources".
 void examineSource(const QJsonValue &entry, const SceneAssociation &scenes, RowBuilder &rows)
 {
-    const QString id = json::readText(entry, u"id");
+    const QString id = typeOf(entry);
+    examineLaterKinds(entry, id, scenes, rows);
+
     const bool single = id == u"image_source" || id == u"ffmpeg_source";
     const bool playlist = id == u"vlc_source";
-    if (!single && !playlist && id != u"slideshow")
+    // OBS 30 and later write the slide show's second version as "slideshow"
+    // with "versioned_id" "slideshow_v2".
+    if (!single && !playlist && plainType(id) != u"slideshow")
         return;
 
     const QString name = rows.repaired(json::readText(entry, u"name"));
@@ -135,9 +308,10 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, TextEncoding readAs, Pat
     catalogue.SourceList.clear();
     catalogue.CollectionName = json::readText(doc.root(), u"name");
     const QJsonArray sources = json::readArray(doc.root(), u"sources").value_or(QJsonArray());
+    const QJsonArray groups = json::readArray(doc.root(), u"groups").value_or(QJsonArray());
     const QJsonArray transitions =
         json::readArray(doc.root(), u"transitions").value_or(QJsonArray());
-    const int total = int(sources.size() + transitions.size());
+    const int total = int(sources.size() + groups.size() + transitions.size());
     int done = 0;
     RowBuilder rows(readAs, style, catalogue);
 
@@ -153,19 +327,43 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, TextEncoding readAs, Pat
     } catch (const std::exception &) {
         done = int(sources.size());
     }
+    try {
+        for (const QJsonValue entry : groups) {
+            if (control.cancelled())
+                return;
+            examineLaterKinds(entry, typeOf(entry), scenes, rows);
+            control.report(++done, total);
+        }
+    } catch (const std::exception &) {
+        done = int(sources.size() + groups.size());
+    }
 
+    const QString notApplicable = QStringLiteral("* not applicable *");
     for (const QJsonValue entry : transitions) {
         if (control.cancelled())
             return;
         const QString id = json::readText(entry, u"id");
         if (id == u"obs_stinger_transition") {
-            const QString path = json::readText(entry, u"settings.path");
+            const QString name = rows.repaired(json::readText(entry, u"name"));
+            const QJsonValue settings = json::lookup(entry, u"settings");
+            const QString path = json::readText(settings, u"path");
             if (!path.isEmpty())
-                rows.addFile(rows.repaired(json::readText(entry, u"name")), id, path,
-                             QStringLiteral("* not applicable *"));
+                rows.addFile(name, id, path, notApplicable);
+            const QString matte = trackMatteOf(settings);
+            if (!matte.isEmpty())
+                rows.addLaterFile(name, id, matte, notApplicable);
         }
         control.report(++done, total);
     }
+
+    // The scripts tool keeps the scripts it runs with the collection.
+    const std::optional<QJsonArray> scripts = json::readArray(doc.root(), u"modules.scripts-tool");
+    for (const QJsonValue script : scripts.value_or(QJsonArray())) {
+        const QString path = json::readText(script, u"path");
+        if (!path.isEmpty())
+            rows.addLaterScript(path);
+    }
+    rows.placeLaterRows();
 }
 
 } // namespace tessary

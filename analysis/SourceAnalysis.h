@@ -1,4 +1,6 @@
-// The check of every file-bearing source and stinger transition.
+// The check of every file a collection makes OBS Studio read: media of
+// sources, stinger videos, text and page files, the files of filters, the
+// stingers of scene items and the scripts of the scripts tool.
 #pragma once
 
 #include "analysis/AnalysisControl.h"
@@ -11,7 +13,14 @@
 namespace tessary {
 
 // Rebuilds SourceList from doc (an object with "sources" and "transitions"
-// arrays): one row per referenced file or folder, each tested on disk.
+// arrays, and optionally "groups" and "modules"): one row per referenced file
+// or folder, each tested on disk. First the images, media, playlists and
+// slide shows of "sources" and the stingers of "transitions", in document
+// order; then, again in document order, the files of the other kinds: for
+// each entry of "sources" and then "groups" its text or page file, its
+// filters' files and its items' stingers; the track mattes of "transitions";
+// the scripts. A setting that OBS would not read (its flag off or absent)
+// gives no row.
 void ProcessSourcesAndStingers(const JsonDocument &doc, TextEncoding readAs, PathStyle style,
                                const SceneAssociation &scenes, Catalogue &catalogue,
                                const AnalysisControl &control = {});

@@ -57,6 +57,24 @@ QString resourceOf(ItemIcon icon)
         return QStringLiteral(":/icons/ogg.svg");
     case ItemIcon::WMA:
         return QStringLiteral(":/icons/wma.svg");
+    case ItemIcon::HTML:
+        return QStringLiteral(":/icons/html.svg");
+    case ItemIcon::HTM:
+        return QStringLiteral(":/icons/htm.svg");
+    case ItemIcon::TXT:
+        return QStringLiteral(":/icons/txt.svg");
+    case ItemIcon::CUBE:
+        return QStringLiteral(":/icons/cube.svg");
+    case ItemIcon::LUA:
+        return QStringLiteral(":/icons/lua.svg");
+    case ItemIcon::PY:
+        return QStringLiteral(":/icons/py.svg");
+    case ItemIcon::SHADER:
+        return QStringLiteral(":/icons/shader.svg");
+    case ItemIcon::EFFECT:
+        return QStringLiteral(":/icons/effect.svg");
+    case ItemIcon::HLSL:
+        return QStringLiteral(":/icons/hlsl.svg");
     case ItemIcon::Status404:
         return QStringLiteral(":/icons/status404.svg");
     case ItemIcon::StatusDir:

@@ -6,19 +6,29 @@
 #include "migration/JsonStringRewriter.h"
 #include "report/AnalysisReport.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace tessary::fuzz {
 
 namespace {
 
+// The types of the entries that name files, without a version suffix
+// ("text_gdiplus_v3" is a "text_gdiplus"), and the scripts.
 const QSet<QString> kFileBearingIds = {
-    QStringLiteral("image_source"),
-    QStringLiteral("ffmpeg_source"),
-    QStringLiteral("vlc_source"),
-    QStringLiteral("slideshow"),
-    QStringLiteral("obs_stinger_transition"),
+    QStringLiteral("image_source"),    QStringLiteral("ffmpeg_source"),
+    QStringLiteral("vlc_source"),      QStringLiteral("slideshow"),
+    QStringLiteral("browser_source"),  QStringLiteral("text_gdiplus"),
+    QStringLiteral("text_ft2_source"), QStringLiteral("mask_filter"),
+    QStringLiteral("clut_filter"),     QStringLiteral("shader_filter"),
+    QStringLiteral("script"),          QStringLiteral("obs_stinger_transition"),
 };
+
+QString withoutVersion(QString type)
+{
+    static const QRegularExpression version(QStringLiteral("_v[0-9]+$"));
+    return type.remove(version);
+}
 
 QByteArray withoutLineBreaksAndNuls(QByteArray bytes)
 {
@@ -36,7 +46,7 @@ void checkRows(const Catalogue &catalogue, QStringList &broken)
         const QString where = QStringLiteral("row %1: ").arg(n);
         if (row.OBSPath.isEmpty())
             broken << where + QStringLiteral("a row without a path");
-        if (!kFileBearingIds.contains(row.SourceType))
+        if (!kFileBearingIds.contains(withoutVersion(row.SourceType)))
             broken << where + QStringLiteral("a row of type ") + row.SourceType;
         if (row.ExludeFromMigration)
             broken << where + QStringLiteral("excluded by the analysis");

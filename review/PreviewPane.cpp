@@ -1,6 +1,7 @@
 #include "review/PreviewPane.h"
 
 #include "core/PathConversions.h"
+#include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "platform/FileSystem.h"
 #include "review/PreviewKind.h"
@@ -10,6 +11,7 @@
 #include <QAudioOutput>
 #include <QGridLayout>
 #include <QImageReader>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <QVideoWidget>
@@ -61,6 +63,17 @@ PreviewPane::PreviewPane(PreviewPictures pictures, QWidget *parent)
     m_displayFileImage = new ScaledPicture(m_stage);
     m_displayFileImage->setObjectName(QStringLiteral("DisplayFileImage"));
     m_stageGrid->addWidget(m_displayFileImage, 0, 0);
+    m_description = new QLabel(m_stage);
+    m_description->setObjectName(QStringLiteral("PreviewDescription"));
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setAlignment(Qt::AlignCenter);
+    m_description->setWordWrap(true);
+    m_description->setMargin(12);
+    QPalette light = m_description->palette();
+    light.setColor(QPalette::WindowText, QColor::fromRgba(0xFFE6E6E6));
+    m_description->setPalette(light);
+    m_description->hide();
+    m_stageGrid->addWidget(m_description, 0, 0);
     grid->addWidget(m_stage, 0, 0);
 }
 
@@ -99,6 +112,7 @@ void PreviewPane::clear()
 {
     stopPlayback();
     m_displayFileImage->clear();
+    m_description->hide();
 }
 
 void PreviewPane::Playmedia(const QString &DaFilename)
@@ -125,8 +139,23 @@ void PreviewPane::Playmedia(const QString &DaFilename)
         m_mediaPlayerControl1->show();
         break;
     case PreviewKind::Other:
-        break; // the folder or audio picture stays
+        if (!isFolder)
+            describe(DaFilename);
+        break; // otherwise the folder or audio picture stays
     }
+}
+
+void PreviewPane::describe(const QString &DaFilename)
+{
+    const QString role = describeFileRole(fileRoleOf(DaFilename, hostPathStyle()));
+    if (role.isEmpty())
+        return;
+    m_displayFileImage->clear();
+    QString text = role + QStringLiteral("\n\n") + lastPart(DaFilename, hostPathStyle());
+    if (!platform::fileExists(toU16(DaFilename)))
+        text += QStringLiteral("\n(file not found)");
+    m_description->setText(text);
+    m_description->show();
 }
 
 void PreviewPane::showPlaybackFailure()

@@ -1,6 +1,7 @@
 // The preview area "Layout4": a folder shows the folder picture, a still
 // image is shown scaled, a sound or video file plays in the video area that
-// lies over the picture, anything else shows the audio picture.
+// lies over the picture, a page, text, colour table, script or shader is
+// named in words, anything else shows the audio picture.
 #pragma once
 
 #include <QPixmap>
@@ -8,6 +9,7 @@
 
 class QAudioOutput;
 class QGridLayout;
+class QLabel;
 class QMediaPlayer;
 class QVideoWidget;
 
@@ -35,6 +37,8 @@ public:
     // The video area and the player exist from the first playback on.
     QVideoWidget *MediaPlayerControl1() const { return m_mediaPlayerControl1; }
     QMediaPlayer *MediaPlayer1() const { return m_mediaPlayer1; }
+    // Says what a file is that is neither shown nor played; hidden otherwise.
+    QLabel *PreviewDescription() const { return m_description; }
 
     // Previews the file or folder at DaFilename. Failures leave an empty
     // preview and show no message.
@@ -47,11 +51,13 @@ public:
 private:
     void ensurePlayer();
     void showPlaybackFailure();
+    void describe(const QString &DaFilename);
 
     PreviewPictures m_pictures;
     QWidget *m_stage;
     QGridLayout *m_stageGrid;
     ScaledPicture *m_displayFileImage;
+    QLabel *m_description;
     QVideoWidget *m_mediaPlayerControl1 = nullptr;
     QMediaPlayer *m_mediaPlayer1 = nullptr;
     QAudioOutput *m_audioOutput = nullptr;

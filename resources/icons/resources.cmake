@@ -15,4 +15,9 @@ qt_add_resources(tessary_window "item_icons"
         ${CMAKE_CURRENT_LIST_DIR}/mp3.svg ${CMAKE_CURRENT_LIST_DIR}/wav.svg
         ${CMAKE_CURRENT_LIST_DIR}/ac3.svg ${CMAKE_CURRENT_LIST_DIR}/ogg.svg
         ${CMAKE_CURRENT_LIST_DIR}/wma.svg
+        ${CMAKE_CURRENT_LIST_DIR}/html.svg ${CMAKE_CURRENT_LIST_DIR}/htm.svg
+        ${CMAKE_CURRENT_LIST_DIR}/txt.svg ${CMAKE_CURRENT_LIST_DIR}/cube.svg
+        ${CMAKE_CURRENT_LIST_DIR}/lua.svg ${CMAKE_CURRENT_LIST_DIR}/py.svg
+        ${CMAKE_CURRENT_LIST_DIR}/shader.svg ${CMAKE_CURRENT_LIST_DIR}/effect.svg
+        ${CMAKE_CURRENT_LIST_DIR}/hlsl.svg
         ${CMAKE_CURRENT_LIST_DIR}/status404.svg ${CMAKE_CURRENT_LIST_DIR}/statusdir.svg)
