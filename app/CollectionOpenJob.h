@@ -4,11 +4,21 @@
 #pragma once
 
 #include "analysis/CollectionAnalysis.h"
+#include "report/AnalysisReport.h"
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <optional>
 
 namespace tessary {
+
+// An opened collection and, when it could be analysed, its report; both are
+// built off the user-interface thread.
+struct OpenedWithReport
+{
+    OpenedCollection opened;
+    std::optional<AnalysisReport> report;
+};
 
 class CollectionOpenJob : public QObject
 {
@@ -25,11 +35,11 @@ public:
 
 signals:
     void progress(int done, int total);
-    void finished(const tessary::OpenedCollection &result);
+    void finished(const tessary::OpenedWithReport &result);
 
 private:
     PathStyle m_style;
-    QFutureWatcher<OpenedCollection> m_watcher;
+    QFutureWatcher<OpenedWithReport> m_watcher;
 };
 
 } // namespace tessary

@@ -23,6 +23,7 @@ class QWidget;
 namespace tessary {
 
 class CollectionOpenJob;
+class StatusLineLabel;
 class HeaderStrip;
 class LogTab;
 class MigrationController;
@@ -30,12 +31,16 @@ class MigrationQuestions;
 class OpenItemTab;
 class ReportTab;
 class ReviewModel;
-struct OpenedCollection;
+struct OpenedWithReport;
 
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
+    // Below this the controls would overlap or be cut.
+    static constexpr int kMinimumWidth = 900;
+    static constexpr int kMinimumHeight = 620;
+
     // dialogs: the questions to the user; shell: the system's opener. The
     // real ones when null. paths: the path style and start folders; the
     // host's own unless given.
@@ -65,8 +70,14 @@ public:
 
     // True while an open-and-analyse runs in the background.
     bool isAnalysing() const;
-    // Blocks until a running analysis has been applied to the window.
+    // Blocks until a running analysis has been applied to the window, its
+    // report included.
     void waitForAnalysis();
+
+    // The page "  Buy me a coffee" opens; the button is hidden while it is
+    // empty. The build's TESSARY_DONATION_ADDRESS at start.
+    void setDonationAddress(const QString &address);
+    const QString &donationAddress() const { return m_donationAddress; }
 
 public slots:
     void Button1Click();
@@ -83,7 +94,9 @@ signals:
 private:
     void FormCreate();
     QWidget *buildStatusStrip(QWidget *parent);
-    void applyOpened(const OpenedCollection &opened);
+    void applyOpened(const OpenedWithReport &result);
+    void showRefusal();
+    void enableKeyboardPress();
     void showStatus(const StatusLine &status);
     void setAnalysing(bool running);
     void onTabChanged(int index);
@@ -98,10 +111,11 @@ private:
     HostPaths m_paths;
     HeldText m_JSONfile;
     QString m_openedFileName;
+    QString m_donationAddress;
     ReviewModel *m_reviewModel = nullptr;
 
     HeaderStrip *m_header = nullptr;
-    QLabel *m_analysisLabel = nullptr;
+    StatusLineLabel *m_analysisLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QTabWidget *m_mainTabControl = nullptr;
     OpenItemTab *m_openItem = nullptr;

@@ -1,12 +1,14 @@
 // The preview area "Layout4": a folder shows the folder picture, a still
-// image is shown scaled, a sound or video file plays in the video area that
-// lies over the picture, anything else shows the audio picture.
+// image is shown scaled (an animated one plays), a video file plays in the
+// video area that lies over the picture, a sound plays under the audio
+// picture, anything else shows the audio picture.
 #pragma once
 
 #include <QPixmap>
 #include <QWidget>
 
 class QAudioOutput;
+class QMovie;
 class QGridLayout;
 class QMediaPlayer;
 class QVideoWidget;
@@ -35,6 +37,8 @@ public:
     // The video area and the player exist from the first playback on.
     QVideoWidget *MediaPlayerControl1() const { return m_mediaPlayerControl1; }
     QMediaPlayer *MediaPlayer1() const { return m_mediaPlayer1; }
+    // The animation of an animated picture while it plays; null otherwise.
+    QMovie *animation() const { return m_animation; }
 
     // Previews the file or folder at DaFilename. Failures leave an empty
     // preview and show no message.
@@ -46,7 +50,9 @@ public:
 
 private:
     void ensurePlayer();
+    void play(const QString &path);
     void showPlaybackFailure();
+    void showStill(const QString &path);
 
     PreviewPictures m_pictures;
     QWidget *m_stage;
@@ -55,6 +61,7 @@ private:
     QVideoWidget *m_mediaPlayerControl1 = nullptr;
     QMediaPlayer *m_mediaPlayer1 = nullptr;
     QAudioOutput *m_audioOutput = nullptr;
+    QMovie *m_animation = nullptr;
     QString m_playing; // the file handed to the player last
 };
 

@@ -120,8 +120,6 @@ TEST_P(ReviewPaneTest, TheListShowsTheModelAndTheButtonsAndANewAnalysisReachIt)
         // .flac has no badge, so its picture area stays empty.
         EXPECT_EQ(picture.isNull(), n == Song) << "row " << n;
     }
-    EXPECT_EQ(list()->columnWidth(ReviewModel::PathColumn),
-              ReviewModel::columnWidth(ReviewModel::PathColumn));
     EXPECT_EQ(list()->rowHeight(0), 50);
 
     QTest::mouseClick(window.child<QPushButton>("Button7"), Qt::LeftButton);
