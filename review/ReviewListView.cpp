@@ -31,8 +31,16 @@ protected:
         const QString text = caption(logicalIndex);
         const QFontMetrics metrics(font());
         const int oneLine = metrics.horizontalAdvance(text);
-        // The narrowest width at which the caption takes at most two lines.
-        int width = (oneLine + 1) / 2;
+        // The narrowest width at which the caption takes at most two lines
+        // and no word is cut.
+        int longestWord = 0;
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = qMax(longestWord, metrics.horizontalAdvance(word));
+        // Leading spaces stay on the first line with the first word.
+        const qsizetype leading = text.size() - QStringView(text).trimmed().size();
+        const qsizetype firstEnd = text.indexOf(QLatin1Char(' '), leading);
+        longestWord = qMax(longestWord, metrics.horizontalAdvance(text.left(firstEnd)));
+        int width = qMax(longestWord, (oneLine + 1) / 2);
         while (width < oneLine && linesAt(text, width) > 2)
             width += 8;
         return {qMin(width, oneLine) + 2 * kHeaderPadding + kSortArrowRoom, height()};
