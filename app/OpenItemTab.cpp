@@ -129,7 +129,9 @@ void OpenItemTab::setMigrationAllowed(bool allowed)
 void OpenItemTab::releaseSelection()
 {
     m_preview->stopPlayback();
-    m_masterListBox->clearSelection();
+    // The current row goes too, or the view would select a neighbour of a
+    // row that a filter hides.
+    m_masterListBox->selectionModel()->clear();
 }
 
 void OpenItemTab::setMissingOnly(bool on)

@@ -6,8 +6,7 @@ namespace tessary {
 
 ReviewSortProxy::ReviewSortProxy(QObject *parent) : QSortFilterProxyModel(parent)
 {
-    // "Clip 2" before "Clip 10", and letter case does not split the list.
-    m_collator.setNumericMode(true);
+    // Letter case does not split the list.
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
@@ -64,8 +63,46 @@ bool ReviewSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right
         // Missing first when ascending: that is what one sorts by status for.
         return int(a.Valid) < int(b.Valid);
     default:
-        return m_collator.compare(left.data().toString(), right.data().toString()) < 0;
+        return naturalCompare(left.data().toString(), right.data().toString()) < 0;
     }
+}
+
+int ReviewSortProxy::naturalCompare(QStringView a, QStringView b) const
+{
+    // Runs of digits compare by their value, the text between them by the
+    // collator; so "Clip 2" comes before "Clip 10".
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitsA = a[i].isDigit();
+        const bool digitsB = b[j].isDigit();
+        qsizetype endA = i;
+        qsizetype endB = j;
+        while (endA < a.size() && a[endA].isDigit() == digitsA)
+            ++endA;
+        while (endB < b.size() && b[endB].isDigit() == digitsB)
+            ++endB;
+        QStringView runA = a.mid(i, endA - i);
+        QStringView runB = b.mid(j, endB - j);
+        int order = 0;
+        if (digitsA && digitsB) {
+            while (runA.size() > 1 && runA.front() == u'0')
+                runA = runA.mid(1);
+            while (runB.size() > 1 && runB.front() == u'0')
+                runB = runB.mid(1);
+            order = runA.size() != runB.size() ? (runA.size() < runB.size() ? -1 : 1)
+                                               : runA.compare(runB);
+        } else {
+            order = m_collator.compare(runA, runB);
+        }
+        if (order != 0)
+            return order;
+        i = endA;
+        j = endB;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
 }
 
 } // namespace tessary

@@ -33,6 +33,8 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    int naturalCompare(QStringView a, QStringView b) const;
+
     QCollator m_collator;
     bool m_missingOnly = false;
 };
