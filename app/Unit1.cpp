@@ -293,7 +293,9 @@ void TForm1::showRefusal()
         (missing == 1
              ? QStringLiteral("Migration not started: 1 item is missing: ")
              : QStringLiteral("Migration not started: %1 items are missing: ").arg(missing)) +
-        list + QStringLiteral(". Close the log to see them in the list.");
+        list +
+        (missing == 1 ? QStringLiteral(". Close the log to see it in the list.")
+                      : QStringLiteral(". Close the log to see them in the list."));
     status.tone = StatusLine::Tone::Red;
     status.blinking = false; // a sentence is read, not noticed
     showStatus(status);
