@@ -173,12 +173,13 @@ void TForm1::FormCreate()
 
 bool TForm1::isAnalysing() const
 {
-    return m_openJob->isRunning();
+    return m_openJob->isRunning() || m_pendingApply;
 }
 
 void TForm1::waitForAnalysis()
 {
     m_openJob->waitForFinished();
+    finishApplying();
     m_reportTab->finishFilling();
 }
 
@@ -207,6 +208,8 @@ void TForm1::Button1Click()
     m_openJob->start(chosen);
 }
 
+// In two turns of the event loop, so that neither holds the window long: the
+// rows first, then the report, the folder list and the status.
 void TForm1::applyOpened(const OpenedWithReport &result)
 {
     const OpenedCollection &opened = result.opened;
@@ -217,16 +220,26 @@ void TForm1::applyOpened(const OpenedWithReport &result)
                    ExtractPureFilename(fileName, m_paths.style));
 
     m_reviewModel->FillListbox(opened.analysis.catalogue);
-    if (opened.analysis.ok() && result.report) {
-        m_reportTab->setLines(result.report->lines);
-        m_openItem->showReportLists(*result.report);
+    m_pendingApply = std::make_shared<OpenedWithReport>(result);
+    QTimer::singleShot(0, this, &TForm1::finishApplying);
+}
+
+void TForm1::finishApplying()
+{
+    if (!m_pendingApply)
+        return;
+    const std::shared_ptr<OpenedWithReport> result = std::move(m_pendingApply);
+    const AnalysisOutcome &analysis = result->opened.analysis;
+    if (analysis.ok() && result->report) {
+        m_reportTab->setLines(result->report->lines);
+        m_openItem->showReportLists(*result->report);
     } else {
         // Nothing was analysed: no report, no folders, nothing to migrate.
         m_reportTab->setLines({});
         m_openItem->showReportLists({});
     }
-    m_openItem->setMigrationAllowed(opened.analysis.ok());
-    showStatus(statusLineFor(opened.analysis));
+    m_openItem->setMigrationAllowed(analysis.ok());
+    showStatus(statusLineFor(analysis));
     setAnalysing(false);
     emit analysisApplied();
 }

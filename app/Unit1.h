@@ -95,6 +95,7 @@ private:
     void FormCreate();
     QWidget *buildStatusStrip(QWidget *parent);
     void applyOpened(const OpenedWithReport &result);
+    void finishApplying();
     void showRefusal();
     void enableKeyboardPress();
     void showStatus(const StatusLine &status);
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<SystemShell> m_shell;
     std::unique_ptr<MigrationQuestions> m_migrationQuestions;
     CollectionOpenJob *m_openJob = nullptr;
+    // An analysis whose rows are shown and whose report is still to come.
+    std::shared_ptr<OpenedWithReport> m_pendingApply;
 
     HostPaths m_paths;
     HeldText m_JSONfile;

@@ -31,7 +31,7 @@ public:
     void finishFilling();
 
     // Lines put into the pane in one slice.
-    static constexpr int kSliceLines = 1500;
+    static constexpr int kSliceLines = 500;
 
 public slots:
     // Puts the whole report on the clipboard as plain text.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 namespace tessary {
@@ -16,7 +17,7 @@ namespace {
 constexpr int kHeaderPadding = 10;     // text inset on both sides of a caption
 constexpr int kSortArrowRoom = 18;     // the sort indicator beside a caption
 constexpr int kCellRoom = 12;          // beside a cell's content
-constexpr int kContentPrecision = 200; // rows measured when fitting columns
+constexpr int kContentPrecision = 500; // rows measured when fitting columns
 
 // Captions wrap onto a second line inside the 50-pixel header, so a long
 // caption widens its column less.
@@ -121,7 +122,6 @@ ReviewListView::ReviewListView(QWidget *parent) : QTableView(parent)
     // measuring each.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
-    verticalHeader()->setResizeContentsPrecision(kContentPrecision);
     horizontalHeader()->setFixedHeight(kRowHeight);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
@@ -157,12 +157,42 @@ void ReviewListView::setReviewModel(ReviewModel *model)
 
 void ReviewListView::fitColumns()
 {
+    // Measured as text, not through the delegate: asking the delegate for
+    // every cell's size goes through the style sheet and takes long for
+    // thousands of rows. The delegate, asked once per column, tells what a
+    // cell adds around its text (margins, the picture, the box).
     QHeaderView *header = horizontalHeader();
     const int last = ReviewModel::ColumnCount - 1;
+    const int rows = qMin(model()->rowCount(), kContentPrecision);
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(font());
+    const QFontMetrics boldMetrics(bold);
     for (int column = 0; column < last; ++column) {
-        const int content =
-            qMax(sizeHintForColumn(column) + kCellRoom, header->sectionSizeHint(column));
-        setColumnWidth(column, content);
+        int content = 0;
+        if (rows > 0) {
+            const QModelIndex first = model()->index(0, column);
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            const int around = itemDelegate()->sizeHint(option, first).width() -
+                               plainMetrics.horizontalAdvance(first.data().toString());
+            QSet<QString> seen;
+            int widest = 0;
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex index = model()->index(row, column);
+                const QString text = index.data().toString();
+                const bool missing = column == ReviewModel::StatusColumn &&
+                                     index.data(ReviewModel::MissingRole).toBool();
+                if (!missing && !seen.contains(text)) {
+                    seen.insert(text);
+                    widest = qMax(widest, plainMetrics.horizontalAdvance(text));
+                } else if (missing) {
+                    widest = qMax(widest, boldMetrics.horizontalAdvance(text));
+                }
+            }
+            content = widest + around + kCellRoom;
+        }
+        setColumnWidth(column, qMax(content, header->sectionSizeHint(column)));
     }
 }
 
