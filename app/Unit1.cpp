@@ -302,17 +302,21 @@ void TForm1::showRefusal()
     if (missing > names.size())
         list += QStringLiteral(" and %1 more").arg(missing - names.size());
     StatusLine status;
-    status.text =
-        (missing == 1
-             ? QStringLiteral("Migration not started: 1 item is missing: ")
-             : QStringLiteral("Migration not started: %1 items are missing: ").arg(missing)) +
-        list +
-        (missing == 1 ? QStringLiteral(". Close the log to see it in the list.")
-                      : QStringLiteral(". Close the log to see them in the list."));
+    // What to do comes before the names, which may run past the line's end
+    // (the tool tip and the list have them all).
+    status.text = (missing == 1 ? QStringLiteral("Migration not started: 1 item is missing, "
+                                                 "listed after Close: ")
+                                : QStringLiteral("Migration not started: %1 items are missing, "
+                                                 "listed after Close: ")
+                                      .arg(missing)) +
+                  list;
     status.tone = StatusLine::Tone::Red;
     status.blinking = false; // a sentence is read, not noticed
     showStatus(status);
     m_openItem->setMissingOnly(true);
+    // Enter on "Close" leads straight to them.
+    if (auto *close = m_logging->findChild<QPushButton *>(QStringLiteral("Button4")))
+        close->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::enterMigrationState()

@@ -127,9 +127,8 @@ TEST_P(MigrationWindowTest, ARefusalNamesTheMissingItemsAndTheListShowsThem)
     EXPECT_TRUE(lines[1].endsWith("   OBS Scene contains invalid links - migration not started"));
 
     auto *status = window.child<QLabel>("AnalysisLabel");
-    EXPECT_EQ(status->text(), "Migration not started: 4 items are missing: \"Gone 0\", "
-                              "\"Gone 1\", \"Gone 2\" and 1 more. Close the log to see them in "
-                              "the list.");
+    EXPECT_EQ(status->text(), "Migration not started: 4 items are missing, listed after Close: "
+                              "\"Gone 0\", \"Gone 1\", \"Gone 2\" and 1 more");
     EXPECT_FALSE(status->isHidden());
     EXPECT_FALSE(window.child<QTimer>("Errortimer")->isActive()); // read, not blinking
 
