@@ -9,9 +9,9 @@ namespace tessary {
 CollectionOpenJob::CollectionOpenJob(PathStyle style, QObject *parent)
     : QObject(parent), m_style(style)
 {
-    connect(&m_watcher, &QFutureWatcher<OpenedCollection>::progressValueChanged, this,
+    connect(&m_watcher, &QFutureWatcher<OpenedWithReport>::progressValueChanged, this,
             [this](int value) { emit progress(value, m_watcher.progressMaximum()); });
-    connect(&m_watcher, &QFutureWatcher<OpenedCollection>::finished, this, [this] {
+    connect(&m_watcher, &QFutureWatcher<OpenedWithReport>::finished, this, [this] {
         if (m_watcher.future().isCanceled() || m_watcher.future().resultCount() == 0)
             return;
         emit finished(m_watcher.result());
@@ -26,15 +26,22 @@ CollectionOpenJob::~CollectionOpenJob()
 
 void CollectionOpenJob::run(std::function<OpenedCollection(const AnalysisControl &)> work)
 {
-    m_watcher.setFuture(
-        QtConcurrent::run([work = std::move(work)](QPromise<OpenedCollection> &promise) {
+    m_watcher.setFuture(QtConcurrent::run(
+        [work = std::move(work), style = m_style](QPromise<OpenedWithReport> &promise) {
             AnalysisControl control;
             control.progress = [&promise](int done, int total) {
                 promise.setProgressRange(0, total);
                 promise.setProgressValue(done);
             };
             control.cancelRequested = [&promise] { return promise.isCanceled(); };
-            promise.addResult(work(control));
+            OpenedWithReport result;
+            result.opened = work(control);
+            // The report of 5000 rows is tens of thousands of lines: built
+            // here, not on the user-interface thread.
+            if (result.opened.analysis.ok() && !promise.isCanceled())
+                result.report = MakeReport(result.opened.analysis.catalogue, result.opened.path,
+                                           result.opened.JSONfile.encoding(), style);
+            promise.addResult(std::move(result));
         }));
 }
 

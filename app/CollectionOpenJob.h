@@ -4,12 +4,22 @@
 #pragma once
 
 #include "analysis/CollectionAnalysis.h"
+#include "report/AnalysisReport.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace tessary {
+
+// An opened collection and, when it could be analysed, its report; both are
+// built off the user-interface thread.
+struct OpenedWithReport
+{
+    OpenedCollection opened;
+    std::optional<AnalysisReport> report;
+};
 
 class CollectionOpenJob : public QObject
 {
@@ -28,14 +38,15 @@ public:
 
 signals:
     void progress(int done, int total);
-    void finished(const tessary::OpenedCollection &result);
+    void finished(const tessary::OpenedWithReport &result);
 
 private:
-    // Runs work off the user-interface thread with progress and cancel.
+    // Runs work off the user-interface thread with progress and cancel, and
+    // builds the report there too.
     void run(std::function<OpenedCollection(const AnalysisControl &)> work);
 
     PathStyle m_style;
-    QFutureWatcher<OpenedCollection> m_watcher;
+    QFutureWatcher<OpenedWithReport> m_watcher;
 };
 
 } // namespace tessary

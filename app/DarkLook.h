@@ -2,10 +2,15 @@
 // text and plain backgrounds, and a style sheet for the controls.
 #pragma once
 
+#include <QPalette>
+
 class QWidget;
 
 namespace tessary {
 
+// Every text colour of it keeps 4.5:1 against the backgrounds it is drawn on.
+QPalette darkPalette();
+// Gives the window, and the application's other windows, the dark look.
 void applyDarkLook(QWidget &window);
 
 } // namespace tessary

@@ -1,11 +1,16 @@
-// The page that "Buy me a coffee" opens.
+// The page that "Buy me a coffee" opens: the build setting
+// TESSARY_DONATION_ADDRESS (a CMake cache variable), empty unless the build
+// names one. While it is empty the button is not shown.
 #pragma once
 
 #include <QString>
 
+#ifndef TESSARY_DONATION_ADDRESS
+#define TESSARY_DONATION_ADDRESS ""
+#endif
+
 namespace tessary {
 
-// A neutral placeholder until the project has a donation page of its own.
-inline const QString kDonationAddress = QStringLiteral("https://example.org/donate");
+inline const QString kDonationAddress = QStringLiteral(TESSARY_DONATION_ADDRESS);
 
 } // namespace tessary

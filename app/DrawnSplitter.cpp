@@ -78,10 +78,13 @@ DrawnSplitter::DrawnSplitter(Qt::Orientation orientation, QString dividerName, Q
 
 void DrawnSplitter::addSide(QWidget *side, int stretch)
 {
+    // At least kMinimumSide, and never less than the side needs to show its
+    // controls whole.
+    const QSize needed = side->minimumSizeHint();
     if (orientation() == Qt::Horizontal)
-        side->setMinimumWidth(kMinimumSide);
+        side->setMinimumWidth(qMax(kMinimumSide, needed.width()));
     else
-        side->setMinimumHeight(kMinimumSide);
+        side->setMinimumHeight(qMax(kMinimumSide, needed.height()));
     addWidget(side);
     setStretchFactor(indexOf(side), stretch);
     // The first side's handle is never shown; the one before the second side

@@ -31,9 +31,10 @@ HeaderStrip::HeaderStrip(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
+    // The open button's column takes whatever the donation button and the
+    // logo leave free.
     m_controlLayout = new QWidget(this);
     m_controlLayout->setObjectName(QStringLiteral("Control_Layout"));
-    m_controlLayout->setFixedWidth(625);
     auto *controls = new QHBoxLayout(m_controlLayout);
     controls->setContentsMargins(5, 12, 0, 12);
     m_button1 = new WrapButton(QStringLiteral("Open && analyze OBS JSON file"), m_controlLayout);
@@ -41,8 +42,7 @@ HeaderStrip::HeaderStrip(QWidget *parent) : QWidget(parent)
     m_button1->setFixedSize(143, 50);
     controls->addWidget(m_button1);
     controls->addStretch(1);
-    row->addWidget(m_controlLayout);
-    row->addStretch(1);
+    row->addWidget(m_controlLayout, 1);
 
     auto *donate = new WrapButton(QStringLiteral("  Buy me a coffee"), this);
     donate->setTextAlignment(Qt::AlignLeft);
@@ -51,7 +51,8 @@ HeaderStrip::HeaderStrip(QWidget *parent) : QWidget(parent)
     m_button2->setObjectName(QStringLiteral("Button2"));
     m_button2->setFixedSize(166, 50);
     m_button2->setCursor(Qt::PointingHandCursor);
-    m_button2->setFocusPolicy(Qt::NoFocus);
+    // A click leaves the focus where it was; the keyboard still reaches it.
+    m_button2->setFocusPolicy(Qt::TabFocus);
     QLabel *coffee = picture(QStringLiteral("Image2"), QStringLiteral(":/window/coffee.svg"),
                              {60, 42}, m_button2);
     coffee->move(m_button2->width() - coffee->width() - 2, (m_button2->height() - 42) / 2);

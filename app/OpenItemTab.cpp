@@ -11,6 +11,7 @@
 #include "review/ReviewModel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,14 +20,22 @@ namespace tessary {
 
 namespace {
 
-QWidget *withMargins(QWidget *inner, const QMargins &margins, QWidget *parent)
+// The review list, with the filter above it.
+QWidget *listColumn(QCheckBox *filter, QWidget *list, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(margins);
-    layout->addWidget(inner);
+    layout->setContentsMargins(5, 2, 5, 5);
+    layout->setSpacing(2);
+    layout->addWidget(filter, 0, Qt::AlignLeft);
+    layout->addWidget(list, 1);
     return box;
 }
+
+// Shares of the tab's height and of the extra height when the window grows:
+// the list takes the larger part, the preview and migration area keep theirs.
+constexpr int kListShare = 2;
+constexpr int kPreviewShare = 1;
 
 } // namespace
 
@@ -46,10 +55,12 @@ OpenItemTab::OpenItemTab(ReviewModel &model, SystemShell &shell, PreviewPictures
                                       QStringLiteral("Rectangle4"), 5, rows);
     layout6->setObjectName(QStringLiteral("Layout6"));
     m_exclusions = new ExclusionPanel(layout6);
+    m_showMissingOnly = new QCheckBox(QStringLiteral("Show missing only"));
+    m_showMissingOnly->setObjectName(QStringLiteral("ShowMissingOnly"));
     m_masterListBox = new ReviewListView;
     m_masterListBox->setReviewModel(&m_model);
     layout6->addSide(m_exclusions, 0);
-    layout6->addSide(withMargins(m_masterListBox, QMargins(5, 5, 5, 5), layout6), 1);
+    layout6->addSide(listColumn(m_showMissingOnly, m_masterListBox, layout6), 1);
     layout6->setSizes({241, 851});
 
     auto *layout5 = new DrawnSplitter(Qt::Horizontal, QStringLiteral("Splitter2"),
@@ -62,9 +73,17 @@ OpenItemTab::OpenItemTab(ReviewModel &model, SystemShell &shell, PreviewPictures
     layout5->addSide(m_migrationArea, 1);
     layout5->setSizes({615, 450});
 
-    rows->addSide(layout6, 0);
-    rows->addSide(layout5, 1);
-    rows->setSizes({304, 300});
+    rows->addSide(layout6, kListShare);
+    rows->addSide(layout5, kPreviewShare);
+    rows->setSizes({400 * kListShare, 400 * kPreviewShare});
+
+    // Reading order: the exclusion column, the filter, the list, then the
+    // migrate button.
+    setTabOrder(m_exclusions->includeAllButton(), m_exclusions->excludeAllButton());
+    setTabOrder(m_exclusions->excludeAllButton(), m_exclusions->Folderlist());
+    setTabOrder(m_exclusions->Folderlist(), m_showMissingOnly);
+    setTabOrder(m_showMissingOnly, m_masterListBox);
+    setTabOrder(m_masterListBox, MigrateButton());
 
     connect(m_exclusions, &ExclusionPanel::Button3Click, this, &OpenItemTab::Button3Click);
     connect(m_exclusions, &ExclusionPanel::Button7Click, this, &OpenItemTab::Button7Click);
@@ -75,6 +94,7 @@ OpenItemTab::OpenItemTab(ReviewModel &model, SystemShell &shell, PreviewPictures
             &OpenItemTab::OpenFileMenueClick);
     connect(m_masterListBox->OpenDirMenue(), &QAction::triggered, this,
             &OpenItemTab::OpenDirMenueClick);
+    connect(m_showMissingOnly, &QCheckBox::toggled, this, &OpenItemTab::setMissingOnly);
     setMigrationAllowed(false);
 }
 
@@ -105,6 +125,7 @@ void OpenItemTab::setAnalysing(bool running)
     m_exclusions->includeAllButton()->setEnabled(!running);
     m_exclusions->excludeAllButton()->setEnabled(!running);
     m_exclusions->Folderlist()->setEnabled(!running);
+    m_showMissingOnly->setEnabled(!running);
     m_masterListBox->setEnabled(!running);
     MigrateButton()->setEnabled(!running && m_migrationAllowed);
 }
@@ -118,7 +139,21 @@ void OpenItemTab::setMigrationAllowed(bool allowed)
 void OpenItemTab::releaseSelection()
 {
     m_preview->stopPlayback();
-    m_masterListBox->clearSelection();
+    // The current row goes too, or the view would select a neighbour of a
+    // row that a filter hides.
+    m_masterListBox->selectionModel()->clear();
+}
+
+void OpenItemTab::setMissingOnly(bool on)
+{
+    // A selected row that the filter hides stops its preview first.
+    const int selected = m_masterListBox->selectedSourceRow();
+    if (on && selected > 0 && m_model.catalogue().SourceList[selected].Valid)
+        releaseSelection();
+    if (m_showMissingOnly->isChecked() != on)
+        m_showMissingOnly->setChecked(on); // comes back here through toggled
+    else
+        m_masterListBox->setMissingOnly(on);
 }
 
 void OpenItemTab::Button3Click()

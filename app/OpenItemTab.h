@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QListWidget;
 class QPushButton;
 
@@ -35,6 +36,8 @@ public:
     QPushButton *MigrateButton() const;
     QPushButton *LocateButton() const;
     QPushButton *SaveRelinkedButton() const;
+    // "Show missing only" above the list.
+    QCheckBox *ShowMissingOnly() const { return m_showMissingOnly; }
 
     // Shows the folder and type lists of a report.
     void showReportLists(const AnalysisReport &report);
@@ -46,6 +49,8 @@ public:
     void releaseSelection();
 
 public slots:
+    // Shows only the missing items in the list, or all of them again.
+    void setMissingOnly(bool on);
     void Button3Click();
     void Button7Click();
     void FolderlistClick(const QString &folder);
@@ -58,6 +63,7 @@ private:
     PathStyle m_style;
     SystemShell &m_shell;
     ExclusionPanel *m_exclusions;
+    QCheckBox *m_showMissingOnly;
     ReviewListView *m_masterListBox;
     PreviewPane *m_preview;
     MigrationArea *m_migrationArea;

@@ -8,6 +8,7 @@
 #include "app/ItemPictures.h"
 #include "app/OpenItemTab.h"
 #include "app/RelinkDialog.h"
+#include "app/StatusLineLabel.h"
 #include "app/UserDialogsQuestions.h"
 #include "core/AppInfo.h"
 #include "core/NewCollectionNames.h"
@@ -21,9 +22,11 @@
 #include "review/ReviewModel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -35,6 +38,8 @@ namespace tessary {
 namespace {
 
 constexpr int kRowPictureSize = 40;
+// The refusal names at most this many of the missing items.
+constexpr int kNamedMissingItems = 3;
 
 PreviewPictures previewPictures()
 {
@@ -87,7 +92,11 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     m_migration = new MigrationController(*m_migrationQuestions, this, services.clock);
     m_logging->follow(*m_migration);
     column->addWidget(m_mainTabControl, 1);
+    // Until the first open the tab control is hidden and this takes the
+    // height, so the header and the status line stay at the top.
+    column->addStretch(0);
     setCentralWidget(central);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
 
     m_errortimer.setObjectName(QStringLiteral("Errortimer"));
     connect(&m_errortimer, &QTimer::timeout, this, &TForm1::ErrortimerTimer);
@@ -111,6 +120,18 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_openJob, &CollectionOpenJob::finished, this, &TForm1::applyOpened);
 
     FormCreate();
+    setDonationAddress(kDonationAddress);
+    enableKeyboardPress();
+}
+
+void TForm1::enableKeyboardPress()
+{
+    // Outside a dialog a push button answers Space only; auto-default ones
+    // answer Enter too.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
+    if (auto *log = m_logging->findChild<QPlainTextEdit *>(QStringLiteral("Logmemo")))
+        log->setTabChangesFocus(true);
 }
 
 TForm1::~TForm1() = default;
@@ -124,14 +145,16 @@ QWidget *TForm1::buildStatusStrip(QWidget *parent)
 {
     auto *strip = new QWidget(parent);
     strip->setObjectName(QStringLiteral("Layout2"));
-    strip->setFixedHeight(35);
+    strip->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 5, 10);
-    m_analysisLabel = new QLabel(strip);
+    row->setContentsMargins(12, 3, 12, 3);
+    m_analysisLabel = new StatusLineLabel(strip);
     m_analysisLabel->setObjectName(QStringLiteral("AnalysisLabel"));
     QFont font = m_analysisLabel->font();
     font.setPixelSize(26);
     m_analysisLabel->setFont(font);
+    // The strip is as high as the line's letters need, descenders included.
+    strip->setFixedHeight(QFontMetrics(font).height() + 6);
     // Hidden while blinking, the label must keep its place in the strip.
     QSizePolicy keepPlace = m_analysisLabel->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
@@ -158,12 +181,14 @@ void TForm1::FormCreate()
 
 bool TForm1::isAnalysing() const
 {
-    return m_openJob->isRunning();
+    return m_openJob->isRunning() || m_pendingApply;
 }
 
 void TForm1::waitForAnalysis()
 {
     m_openJob->waitForFinished();
+    finishApplying();
+    m_reportTab->finishFilling();
 }
 
 void TForm1::Button1Click()
@@ -191,8 +216,11 @@ void TForm1::Button1Click()
     m_openJob->start(chosen);
 }
 
-void TForm1::applyOpened(const OpenedCollection &opened)
+// In two turns of the event loop, so that neither holds the window long: the
+// rows first, then the report, the folder list and the status.
+void TForm1::applyOpened(const OpenedWithReport &result)
 {
+    const OpenedCollection &opened = result.opened;
     m_openedFileName = opened.path;
     m_JSONfile = opened.JSONfile;
     const QString fileName = lastPart(opened.path, m_paths.style);
@@ -200,19 +228,27 @@ void TForm1::applyOpened(const OpenedCollection &opened)
                    ExtractPureFilename(fileName, m_paths.style));
 
     m_reviewModel->FillListbox(opened.analysis.catalogue);
-    if (opened.analysis.ok()) {
-        const AnalysisReport report =
-            MakeReport(catalogue(), m_openedFileName, m_JSONfile.encoding(), m_paths.style);
-        m_reportTab->setLines(report.lines);
-        m_openItem->showReportLists(report);
+    m_pendingApply = std::make_shared<OpenedWithReport>(result);
+    QTimer::singleShot(0, this, &TForm1::finishApplying);
+}
+
+void TForm1::finishApplying()
+{
+    if (!m_pendingApply)
+        return;
+    const std::shared_ptr<OpenedWithReport> result = std::move(m_pendingApply);
+    const AnalysisOutcome &analysis = result->opened.analysis;
+    if (analysis.ok() && result->report) {
+        m_reportTab->setLines(result->report->lines);
+        m_openItem->showReportLists(*result->report);
     } else {
         // Nothing was analysed: no report, no folders, nothing to migrate.
         m_reportTab->setLines({});
         m_openItem->showReportLists({});
     }
-    m_openItem->setMigrationAllowed(opened.analysis.ok());
-    showStatus(statusLineFor(opened.analysis));
-    m_analysisOk = opened.analysis.ok();
+    m_openItem->setMigrationAllowed(analysis.ok());
+    showStatus(statusLineFor(analysis));
+    m_analysisOk = analysis.ok();
     m_relinked = m_relinkPending && m_analysisOk;
     m_relinkPending = false;
     setAnalysing(false);
@@ -239,18 +275,59 @@ void TForm1::ErrortimerTimer()
     m_analysisLabel->setHidden(!m_analysisLabel->isHidden());
 }
 
+void TForm1::setDonationAddress(const QString &address)
+{
+    m_donationAddress = address;
+    m_header->donationButton()->setVisible(!address.isEmpty());
+}
+
 void TForm1::Button2Click()
 {
-    m_shell->openUrl(kDonationAddress);
+    if (!m_donationAddress.isEmpty())
+        m_shell->openUrl(m_donationAddress);
 }
 
 void TForm1::MigrateButtonClick()
 {
     if (isAnalysing())
         return;
+    // The migration refuses to start while items are missing; the window
+    // says which, beside the refusal in the log.
+    const bool refused = catalogue().ErrorCount() > 0;
     m_migration->MigrateButtonClick({catalogue(), m_JSONfile, m_openedFileName,
                                      m_paths.sceneCollectionFolder, m_paths.migrationStartFolder,
                                      m_paths.style});
+    if (refused)
+        showRefusal();
+}
+
+void TForm1::showRefusal()
+{
+    QStringList names;
+    const int missing = catalogue().ErrorCount();
+    for (const TSource &row : catalogue().SourceList) {
+        if (!row.Valid && names.size() < kNamedMissingItems)
+            names << QStringLiteral("\"") + row.Name + QStringLiteral("\"");
+    }
+    QString list = names.join(QStringLiteral(", "));
+    if (missing > names.size())
+        list += QStringLiteral(" and %1 more").arg(missing - names.size());
+    StatusLine status;
+    // What to do comes before the names, which may run past the line's end
+    // (the tool tip and the list have them all).
+    status.text = (missing == 1 ? QStringLiteral("Migration not started: 1 item is missing, "
+                                                 "listed after Close: ")
+                                : QStringLiteral("Migration not started: %1 items are missing, "
+                                                 "listed after Close: ")
+                                      .arg(missing)) +
+                  list;
+    status.tone = StatusLine::Tone::Red;
+    status.blinking = false; // a sentence is read, not noticed
+    showStatus(status);
+    m_openItem->setMissingOnly(true);
+    // Enter on "Close" leads straight to them.
+    if (auto *close = m_logging->findChild<QPushButton *>(QStringLiteral("Button4")))
+        close->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::enterMigrationState()

@@ -21,6 +21,7 @@ class QWidget;
 namespace tessary {
 
 class CollectionOpenJob;
+class StatusLineLabel;
 class HeaderStrip;
 class LogTab;
 class MigrationController;
@@ -28,12 +29,16 @@ class MigrationQuestions;
 class OpenItemTab;
 class ReportTab;
 class ReviewModel;
-struct OpenedCollection;
+struct OpenedWithReport;
 
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
+    // Below this the controls would overlap or be cut.
+    static constexpr int kMinimumWidth = 900;
+    static constexpr int kMinimumHeight = 620;
+
     explicit TForm1(WindowServices services = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -58,8 +63,14 @@ public:
 
     // True while an open-and-analyse runs in the background.
     bool isAnalysing() const;
-    // Blocks until a running analysis has been applied to the window.
+    // Blocks until a running analysis has been applied to the window, its
+    // report included.
     void waitForAnalysis();
+
+    // The page "  Buy me a coffee" opens; the button is hidden while it is
+    // empty. The build's TESSARY_DONATION_ADDRESS at start.
+    void setDonationAddress(const QString &address);
+    const QString &donationAddress() const { return m_donationAddress; }
 
 public slots:
     void Button1Click();
@@ -86,7 +97,10 @@ protected:
 private:
     void FormCreate();
     QWidget *buildStatusStrip(QWidget *parent);
-    void applyOpened(const OpenedCollection &opened);
+    void applyOpened(const OpenedWithReport &result);
+    void finishApplying();
+    void showRefusal();
+    void enableKeyboardPress();
     void showStatus(const StatusLine &status);
     void setAnalysing(bool running);
     void onTabChanged(int index);
@@ -99,6 +113,8 @@ private:
     std::unique_ptr<SystemShell> m_shell;
     std::unique_ptr<MigrationQuestions> m_migrationQuestions;
     CollectionOpenJob *m_openJob = nullptr;
+    // An analysis whose rows are shown and whose report is still to come.
+    std::shared_ptr<OpenedWithReport> m_pendingApply;
 
     HostPaths m_paths;
     SystemClock m_systemClock;
@@ -108,10 +124,11 @@ private:
     bool m_relinked = false;      // the held text differs from the loaded file by a relink
     HeldText m_JSONfile;
     QString m_openedFileName;
+    QString m_donationAddress;
     ReviewModel *m_reviewModel = nullptr;
 
     HeaderStrip *m_header = nullptr;
-    QLabel *m_analysisLabel = nullptr;
+    StatusLineLabel *m_analysisLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QTabWidget *m_mainTabControl = nullptr;
     OpenItemTab *m_openItem = nullptr;

@@ -1,14 +1,26 @@
 // The window's own speed: from nothing to a shown main window, and the review
 // list taking 5000 rows (the most a catalogue holds) and showing them, then
-// scrolling through them a page at a time.
+// scrolling through them a page at a time; and the longest the window is held
+// at once while a collection of 5000 rows opens and is shown.
 #include "app/Unit1.h"
+#include "app/UserDialogs.h"
+#include "report/ReportTab.h"
 #include "review/ReviewListView.h"
 #include "review/ReviewModel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#ifdef Q_OS_UNIX
+#include <ctime>
+#endif
 
 namespace {
 
@@ -103,6 +115,130 @@ void BM_ScrollOnePage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
+
+// Answers the open dialog with one file.
+class FixedFileDialogs : public tessary::UserDialogs
+{
+public:
+    explicit FixedFileDialogs(QString file) : m_file(std::move(file)) {}
+    QString chooseFile(QWidget *, const tessary::OpenFileRequest &) override { return m_file; }
+    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    bool confirm(QWidget *, const QString &) override { return false; }
+    bool ask(QWidget *, const QString &) override { return false; }
+
+private:
+    QString m_file;
+};
+
+// A collection of count image sources in one scene, every tenth one missing.
+QString writeCollection(const QTemporaryDir &folder, int count)
+{
+    QJsonArray items;
+    QJsonArray sources;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("Item %1").arg(i);
+        const QString file =
+            folder.filePath(QStringLiteral("folder %1/pic %2.png").arg(i % 40).arg(i));
+        items.append(QJsonObject{{"name", name}});
+        sources.append(QJsonObject{
+            {"id", "image_source"}, {"name", name}, {"settings", QJsonObject{{"file", file}}}});
+    }
+    sources.prepend(QJsonObject{
+        {"id", "scene"}, {"name", "Main"}, {"settings", QJsonObject{{"items", items}}}});
+    const QString path = folder.filePath(QStringLiteral("Big.json"));
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(
+            QJsonDocument(
+                QJsonObject{{"name", "Big"}, {"sources", sources}, {"transitions", QJsonArray()}})
+                .toJson());
+    return path;
+}
+
+// The user-interface thread's own processor time, so that a machine busy
+// with other work does not count as the window's.
+qint64 threadCpuNs()
+{
+#ifdef Q_OS_UNIX
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+#else
+    static QElapsedTimer wall;
+    if (!wall.isValid())
+        wall.start();
+    return wall.nsecsElapsed();
+#endif
+}
+
+// The longest the user-interface thread is held at once, seen from a timer
+// that asks to run every millisecond: the widest gap between two of its runs,
+// in time on the clock and in the thread's processor time.
+class BlockWatch
+{
+public:
+    BlockWatch()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longestWall = std::max(m_longestWall, m_since.nsecsElapsed());
+            const qint64 cpu = threadCpuNs();
+            m_longestCpu = std::max(m_longestCpu, cpu - m_cpuSince);
+            m_since.start();
+            m_cpuSince = cpu;
+        });
+        m_since.start();
+        m_cpuSince = threadCpuNs();
+        m_tick.start();
+    }
+    double longestWallMs() const { return m_longestWall / 1e6; }
+    double longestCpuMs() const { return m_longestCpu / 1e6; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_cpuSince = 0;
+    qint64 m_longestWall = 0;
+    qint64 m_longestCpu = 0;
+};
+
+// Open through the button, then let the window show the list and the whole
+// report; the counter is the longest single hold of the user-interface thread.
+void BM_OpenAndShow5000RowCollection(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString file = writeCollection(folder, 5000);
+    tessary::WindowServices services;
+    services.dialogs = std::make_unique<FixedFileDialogs>(file);
+    TForm1 form(std::move(services));
+    form.MainTabControl()->show();
+    showAndWait(form);
+    double longestWall = 0;
+    double longestCpu = 0;
+    int reportLines = 0;
+    for (auto _ : state) {
+        bool applied = false;
+        QMetaObject::Connection done =
+            QObject::connect(&form, &TForm1::analysisApplied, [&] { applied = true; });
+        BlockWatch watch;
+        QTimer::singleShot(0, &form, &TForm1::Button1Click);
+        while (!applied || form.reportTab()->isFilling())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        QObject::disconnect(done);
+        longestWall = std::max(longestWall, watch.longestWallMs());
+        longestCpu = std::max(longestCpu, watch.longestCpuMs());
+        reportLines = form.reportTab()->lines().size();
+    }
+    // The work the window does in one go; the clock's figure also holds
+    // whatever else the machine made the thread wait for.
+    state.counters["longest_block_ms"] = longestCpu;
+    state.counters["longest_wall_gap_ms"] = longestWall;
+    state.counters["report_lines"] = reportLines;
+    state.counters["rows"] = form.catalogue().SourceCount();
+}
+BENCHMARK(BM_OpenAndShow5000RowCollection)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace tessary {
@@ -44,16 +46,51 @@ ReportTab::ReportTab(QWidget *parent) : QWidget(parent)
     m_reportMemo->setReadOnly(true);
     m_reportMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_reportMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_reportMemo->setTabChangesFocus(true);
+    // A report is rebuilt, never edited: no undo history for its slices.
+    m_reportMemo->document()->setUndoRedoEnabled(false);
     memoRow->addWidget(m_reportMemo);
     column->addWidget(memoBox, 1);
 
     connect(m_button9, &QPushButton::clicked, this, &ReportTab::Button9Click);
+    m_fill.setInterval(0);
+    connect(&m_fill, &QTimer::timeout, this, &ReportTab::fillSlice);
 }
 
 void ReportTab::setLines(const QStringList &lines)
 {
     m_lines = lines;
-    m_reportMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    m_nextLine = 0;
+    m_reportMemo->clear();
+    if (isFilling())
+        m_fill.start();
+    else
+        m_fill.stop();
+}
+
+void ReportTab::fillSlice()
+{
+    if (!isFilling()) {
+        m_fill.stop();
+        return;
+    }
+    const qsizetype count = qMin<qsizetype>(kSliceLines, m_lines.size() - m_nextLine);
+    QString slice = m_lines.mid(m_nextLine, count).join(QLatin1Char('\n'));
+    if (m_nextLine > 0)
+        slice.prepend(QLatin1Char('\n'));
+    // A cursor of its own appends without moving the reader's view.
+    QTextCursor end(m_reportMemo->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(slice);
+    m_nextLine += count;
+    if (!isFilling())
+        m_fill.stop();
+}
+
+void ReportTab::finishFilling()
+{
+    while (isFilling())
+        fillSlice();
 }
 
 void ReportTab::Button9Click()

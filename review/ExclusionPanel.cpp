@@ -31,6 +31,7 @@ ExclusionPanel::ExclusionPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Layout1"));
     resize(241, height());
+    setMinimumWidth(kMinimumWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 5, 5, 12);
     column->setSpacing(4);
@@ -50,13 +51,26 @@ ExclusionPanel::ExclusionPanel(QWidget *parent) : QWidget(parent)
                                    this));
     m_folderlist = new QListWidget(this);
     m_folderlist->setObjectName(QStringLiteral("Folderlist"));
-    m_folderlist->setFocusPolicy(Qt::NoFocus);
+    // A click leaves the focus where it is (it moves to "Include all"), but
+    // the keyboard reaches the list: Enter on an entry excludes its folder.
+    m_folderlist->setFocusPolicy(Qt::TabFocus);
+    m_folderlist->setMinimumHeight(kFolderlistMinimumHeight);
     column->addWidget(m_folderlist, 1);
 
     connect(m_button3, &QPushButton::clicked, this, &ExclusionPanel::Button3Click);
     connect(m_button7, &QPushButton::clicked, this, &ExclusionPanel::Button7Click);
     connect(m_folderlist, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { emit FolderlistClick(item->text()); });
+    connect(m_folderlist, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        if (m_folderlist->hasFocus())
+            emit FolderlistClick(item->text());
+    });
+}
+
+QSize ExclusionPanel::minimumSizeHint() const
+{
+    // The wrapped labels need more lines the narrower the panel is.
+    return {kMinimumWidth, layout()->minimumHeightForWidth(kMinimumWidth)};
 }
 
 void ExclusionPanel::setFolders(const QStringList &folders)

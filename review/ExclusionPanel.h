@@ -13,7 +13,12 @@ class ExclusionPanel : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kMinimumWidth = 200;
+    static constexpr int kFolderlistMinimumHeight = 60;
+
     explicit ExclusionPanel(QWidget *parent = nullptr);
+
+    QSize minimumSizeHint() const override;
 
     QPushButton *includeAllButton() const { return m_button3; }
     QPushButton *excludeAllButton() const { return m_button7; }

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QMovie>
 #include <QUrl>
 #include <QVideoWidget>
 
@@ -36,6 +37,22 @@ QPixmap loadPicture(const QString &path)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return QPixmap::fromImage(reader.read());
+}
+
+// A picture with more than one frame (an animated GIF or WebP).
+bool isAnimated(const QString &path)
+{
+    QImageReader reader(path);
+    return reader.supportsAnimation() && reader.imageCount() != 1;
+}
+
+// Sound alone: played with the audio picture showing, no video area.
+bool isSoundOnly(const QString &path)
+{
+    static const QStringList kSounds = {QStringLiteral(".MP3"), QStringLiteral(".WAV"),
+                                        QStringLiteral(".AC3"), QStringLiteral(".OGG"),
+                                        QStringLiteral(".WMA"), QStringLiteral(".FLAC")};
+    return kSounds.contains(upperExtensionOf(path, hostPathStyle()));
 }
 
 } // namespace
@@ -97,11 +114,23 @@ void PreviewPane::ensurePlayer()
         if (error != QMediaPlayer::NoError && !m_playing.isEmpty())
             showPlaybackFailure();
     });
+    // A file that turns out to hold sound alone shows the audio picture,
+    // not an empty video area.
+    connect(m_mediaPlayer1, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::LoadedMedia && !m_mediaPlayer1->hasVideo())
+                    m_mediaPlayerControl1->hide();
+            });
 }
 
 void PreviewPane::stopPlayback()
 {
     m_playing.clear();
+    if (m_animation) {
+        m_animation->stop();
+        m_animation->deleteLater();
+        m_animation = nullptr;
+    }
     if (!m_mediaPlayer1)
         return;
     m_mediaPlayer1->stop();
@@ -122,21 +151,15 @@ void PreviewPane::Playmedia(const QString &DaFilename)
     m_displayFileImage->setPicture(isFolder ? m_pictures.StatusDir : m_pictures.AUDIO);
 
     switch (previewKindOf(DaFilename, hostPathStyle())) {
-    case PreviewKind::StillImage: {
-        const QPixmap picture = loadPicture(DaFilename);
-        m_displayFileImage->setPicture(picture.isNull() ? m_pictures.Nada : picture);
+    case PreviewKind::StillImage:
+        showStill(DaFilename);
         break;
-    }
     case PreviewKind::Playable:
         if (!platform::fileExists(toU16(DaFilename))) {
             m_displayFileImage->setPicture(m_pictures.Nada);
             break;
         }
-        ensurePlayer();
-        m_playing = DaFilename;
-        m_mediaPlayer1->setSource(QUrl::fromLocalFile(DaFilename));
-        m_mediaPlayer1->play();
-        m_mediaPlayerControl1->show();
+        play(DaFilename);
         break;
     case PreviewKind::Other:
         if (!isFolder)
@@ -156,6 +179,41 @@ void PreviewPane::describe(const QString &DaFilename)
         text += QStringLiteral("\n(file not found)");
     m_description->setText(text);
     m_description->show();
+}
+
+void PreviewPane::showStill(const QString &path)
+{
+    if (isAnimated(path)) {
+        auto *movie = new QMovie(path, QByteArray(), this);
+        if (movie->isValid()) {
+            m_animation = movie;
+            connect(movie, &QMovie::frameChanged, this, [this, movie] {
+                if (movie == m_animation)
+                    m_displayFileImage->setPicture(movie->currentPixmap());
+            });
+            movie->start();
+            return;
+        }
+        delete movie;
+    }
+    const QPixmap picture = loadPicture(path);
+    m_displayFileImage->setPicture(picture.isNull() ? m_pictures.Nada : picture);
+}
+
+void PreviewPane::play(const QString &path)
+{
+    if (!m_mediaPlayer1) {
+        // The first playback starts the media back-end, which takes a moment:
+        // the window shows the new selection and picture before it waits.
+        if (QWidget *top = window(); top && top->isVisible())
+            top->repaint();
+        ensurePlayer();
+    }
+    m_playing = path;
+    m_mediaPlayer1->setSource(QUrl::fromLocalFile(path));
+    m_mediaPlayer1->play();
+    if (!isSoundOnly(path))
+        m_mediaPlayerControl1->show();
 }
 
 void PreviewPane::showPlaybackFailure()

@@ -1,13 +1,15 @@
 // The preview area "Layout4": a folder shows the folder picture, a still
-// image is shown scaled, a sound or video file plays in the video area that
-// lies over the picture, a page, text, colour table, script or shader is
-// named in words, anything else shows the audio picture.
+// image is shown scaled (an animated one plays), a video file plays in the
+// video area that lies over the picture, a sound plays under the audio
+// picture, a page, text, colour table, script or shader is named in words,
+// anything else shows the audio picture.
 #pragma once
 
 #include <QPixmap>
 #include <QWidget>
 
 class QAudioOutput;
+class QMovie;
 class QGridLayout;
 class QLabel;
 class QMediaPlayer;
@@ -39,6 +41,8 @@ public:
     QMediaPlayer *MediaPlayer1() const { return m_mediaPlayer1; }
     // Says what a file is that is neither shown nor played; hidden otherwise.
     QLabel *PreviewDescription() const { return m_description; }
+    // The animation of an animated picture while it plays; null otherwise.
+    QMovie *animation() const { return m_animation; }
 
     // Previews the file or folder at DaFilename. Failures leave an empty
     // preview and show no message.
@@ -50,8 +54,10 @@ public:
 
 private:
     void ensurePlayer();
+    void play(const QString &path);
     void showPlaybackFailure();
     void describe(const QString &DaFilename);
+    void showStill(const QString &path);
 
     PreviewPictures m_pictures;
     QWidget *m_stage;
@@ -61,6 +67,7 @@ private:
     QVideoWidget *m_mediaPlayerControl1 = nullptr;
     QMediaPlayer *m_mediaPlayer1 = nullptr;
     QAudioOutput *m_audioOutput = nullptr;
+    QMovie *m_animation = nullptr;
     QString m_playing; // the file handed to the player last
 };
 

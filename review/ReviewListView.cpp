@@ -1,19 +1,121 @@
 #include "review/ReviewListView.h"
 
 #include "review/ReviewModel.h"
+#include "review/ReviewSortProxy.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QSet>
+#include <QStyledItemDelegate>
 
 namespace tessary {
+
+namespace {
+
+constexpr int kHeaderPadding = 10;     // text inset on both sides of a caption
+constexpr int kSortArrowRoom = 18;     // the sort indicator beside a caption
+constexpr int kCellRoom = 12;          // beside a cell's content
+constexpr int kContentPrecision = 500; // rows measured when fitting columns
+
+// Captions wrap onto a second line inside the 50-pixel header, so a long
+// caption widens its column less.
+class WrappingHeader : public QHeaderView
+{
+public:
+    explicit WrappingHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QString text = caption(logicalIndex);
+        const QFontMetrics metrics(font());
+        const int oneLine = metrics.horizontalAdvance(text);
+        // The narrowest width at which the caption takes at most two lines
+        // and no word is cut.
+        int longestWord = 0;
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = qMax(longestWord, metrics.horizontalAdvance(word));
+        // Leading spaces stay on the first line with the first word.
+        const qsizetype leading = text.size() - QStringView(text).trimmed().size();
+        const qsizetype firstEnd = text.indexOf(QLatin1Char(' '), leading);
+        longestWord = qMax(longestWord, metrics.horizontalAdvance(text.left(firstEnd)));
+        int width = qMax(longestWord, (oneLine + 1) / 2);
+        while (width < oneLine && linesAt(text, width) > 2)
+            width += 8;
+        return {qMin(width, oneLine) + 2 * kHeaderPadding + kSortArrowRoom, height()};
+    }
+
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const QString text = option.text;
+        option.text.clear();
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+        painter->save();
+        painter->setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                        QPalette::ButtonText));
+        const QRect textArea =
+            rect.adjusted(kHeaderPadding, 0, -kHeaderPadding - kSortArrowRoom, 0);
+        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        painter->restore();
+    }
+
+private:
+    QString caption(int logicalIndex) const
+    {
+        return model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    }
+    int linesAt(const QString &text, int width) const
+    {
+        const QFontMetrics metrics(font());
+        const QRect bounds =
+            metrics.boundingRect(QRect(0, 0, width, 1000), Qt::AlignLeft | Qt::TextWordWrap, text);
+        return bounds.height() / qMax(1, metrics.lineSpacing());
+    }
+};
+
+// Draws a missing item's status in light red and bold.
+class ReviewDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == ReviewModel::StatusColumn &&
+            index.data(ReviewModel::MissingRole).toBool()) {
+            option->palette.setColor(QPalette::Text,
+                                     QColor::fromRgba(ReviewListView::kMissingText));
+            option->font.setBold(true);
+        }
+    }
+};
+
+} // namespace
 
 ReviewListView::ReviewListView(QWidget *parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("MasterListBox"));
+    setHorizontalHeader(new WrappingHeader(this));
+    setItemDelegate(new ReviewDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list instead of walking its cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideMiddle); // a path keeps its start and its file name
     setIconSize(QSize(36, 36));
     verticalHeader()->hide();
     // Fixed row heights let the view place thousands of rows without
@@ -23,7 +125,10 @@ ReviewListView::ReviewListView(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setFixedHeight(kRowHeight);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorClearable(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // catalogue order
+    horizontalHeader()->setStretchLastSection(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     m_popupMenu1 = new QMenu(this);
@@ -40,18 +145,141 @@ ReviewListView::ReviewListView(QWidget *parent) : QTableView(parent)
 
 void ReviewListView::setReviewModel(ReviewModel *model)
 {
-    setModel(model);
-    for (int column = 0; column < ReviewModel::ColumnCount; ++column)
-        setColumnWidth(column, ReviewModel::columnWidth(column));
+    m_proxy = new ReviewSortProxy(this);
+    m_proxy->setReviewModel(model);
+    setModel(m_proxy);
+    setSortingEnabled(true);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ReviewListView::MasterListBoxChange);
+    connect(model, &QAbstractItemModel::modelReset, this, &ReviewListView::fitColumns);
+    fitColumns();
+}
+
+void ReviewListView::fitColumns()
+{
+    // Measured as text, not through the delegate: asking the delegate for
+    // every cell's size goes through the style sheet and takes long for
+    // thousands of rows. The delegate, asked once per column, tells what a
+    // cell adds around its text (margins, the picture, the box).
+    QHeaderView *header = horizontalHeader();
+    const int last = ReviewModel::ColumnCount - 1;
+    const int rows = qMin(model()->rowCount(), kContentPrecision);
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(font());
+    const QFontMetrics boldMetrics(bold);
+    for (int column = 0; column < last; ++column) {
+        int content = 0;
+        if (rows > 0) {
+            const QModelIndex first = model()->index(0, column);
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            const int around = itemDelegate()->sizeHint(option, first).width() -
+                               plainMetrics.horizontalAdvance(first.data().toString());
+            QSet<QString> seen;
+            int widest = 0;
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex index = model()->index(row, column);
+                const QString text = index.data().toString();
+                const bool missing = column == ReviewModel::StatusColumn &&
+                                     index.data(ReviewModel::MissingRole).toBool();
+                if (!missing && !seen.contains(text)) {
+                    seen.insert(text);
+                    widest = qMax(widest, plainMetrics.horizontalAdvance(text));
+                } else if (missing) {
+                    widest = qMax(widest, boldMetrics.horizontalAdvance(text));
+                }
+            }
+            content = widest + around + kCellRoom;
+        }
+        setColumnWidth(column, qMax(content, header->sectionSizeHint(column)));
+    }
 }
 
 int ReviewListView::selectedSourceRow() const
 {
     const QModelIndexList rows =
         selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    return rows.isEmpty() ? 0 : ReviewModel::sourceRow(rows.constFirst());
+    return rows.isEmpty() || !m_proxy ? 0 : m_proxy->sourceRow(rows.constFirst());
+}
+
+void ReviewListView::selectSourceRow(int n)
+{
+    const int row = m_proxy ? m_proxy->viewRow(n) : -1;
+    if (row >= 0)
+        selectRow(row);
+}
+
+void ReviewListView::setMissingOnly(bool on)
+{
+    if (m_proxy)
+        m_proxy->setMissingOnly(on);
+}
+
+void ReviewListView::toggleExclusion(int viewRow)
+{
+    const QModelIndex box = model()->index(viewRow, ReviewModel::ExcludeColumn);
+    const bool ticked = box.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    model()->setData(box, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+void ReviewListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        currentIndex().isValid()) {
+        toggleExclusion(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool ReviewListView::onExclusionCell(const QMouseEvent *event) const
+{
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier)
+        return false;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    return index.isValid() && index.column() == ReviewModel::ExcludeColumn;
+}
+
+// A click anywhere in the exclusion cell, box or caption, ticks the box as a
+// check box's caption does. The row's selection stays as it was; the cell
+// becomes current, so that Space goes on from there.
+void ReviewListView::mousePressEvent(QMouseEvent *event)
+{
+    if (!onExclusionCell(event)) {
+        m_pressedBox = QPersistentModelIndex();
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    m_pressedBox = indexAt(event->position().toPoint());
+    selectionModel()->setCurrentIndex(m_pressedBox, QItemSelectionModel::NoUpdate);
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void ReviewListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressedBox.isValid()) {
+        QTableView::mouseReleaseEvent(event);
+        return;
+    }
+    const QPersistentModelIndex pressed = m_pressedBox;
+    m_pressedBox = QPersistentModelIndex();
+    if (onExclusionCell(event) && indexAt(event->position().toPoint()) == pressed)
+        toggleExclusion(pressed.row());
+    event->accept();
+}
+
+void ReviewListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is one more press on the box.
+    if (onExclusionCell(event)) {
+        mousePressEvent(event);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 } // namespace tessary

@@ -2,26 +2,15 @@
 
 #include "core/PathParts.h"
 
-#include <QSize>
-
 namespace tessary {
 
 namespace {
 
-struct ColumnDesign
-{
-    const char *caption;
-    int width; // from the designed x positions of the header captions
-};
-
-constexpr ColumnDesign kColumns[ReviewModel::ColumnCount] = {
-    {"  Icon", 56},
-    {"Name", 124},
-    {"Select below to exclude item from migration", 175},
-    {"OBS type", 135},
-    {"File status", 85},
-    {"Used in scene(s)", 155},
-    {"Item's full path", 1600},
+// The view sizes each column to its content and caption.
+constexpr const char *kCaptions[ReviewModel::ColumnCount] = {
+    "  Icon",           "Name",        "Select below to exclude item from migration",
+    "OBS type",         "File status", "Used in scene(s)",
+    "Item's full path",
 };
 
 } // namespace
@@ -81,11 +70,6 @@ void ReviewModel::excludeFolder(const QString &folder, PathStyle style)
                          {Qt::CheckStateRole});
 }
 
-int ReviewModel::columnWidth(int column)
-{
-    return column >= 0 && column < ColumnCount ? kColumns[column].width : 0;
-}
-
 int ReviewModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_catalogue.SourceCount();
@@ -105,6 +89,8 @@ QVariant ReviewModel::data(const QModelIndex &index, int role) const
 
     if (role == Qt::DecorationRole && column == IconColumn)
         return m_pictures && row.Icon != ItemIcon::None ? m_pictures(row.Icon) : QVariant();
+    if (role == MissingRole)
+        return !row.Valid;
     if (role == Qt::CheckStateRole && column == ExcludeColumn)
         return row.ExludeFromMigration ? Qt::Checked : Qt::Unchecked;
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
@@ -154,9 +140,7 @@ QVariant ReviewModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kColumns[section].caption);
-    if (role == Qt::SizeHintRole)
-        return QSize(kColumns[section].width, 50);
+        return QString::fromUtf8(kCaptions[section]);
     return {};
 }
 

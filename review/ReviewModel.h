@@ -28,6 +28,12 @@ public:
         ColumnCount
     };
 
+    enum Role
+    {
+        // True for every cell of a row whose file or folder does not exist.
+        MissingRole = Qt::UserRole + 1,
+    };
+
     // The picture shown for a row's icon (a QPixmap or QIcon), or an empty QVariant.
     using PictureProvider = std::function<QVariant(ItemIcon)>;
 
@@ -50,10 +56,9 @@ public:
     // row, or null when n names none.
     const TSource *selectItem(int n);
 
-    // The SourceList row (from 1) that a view index shows.
+    // The SourceList row (from 1) that an index of this model shows; a
+    // sorted or filtered view maps its indexes here first (ReviewSortProxy).
     static int sourceRow(const QModelIndex &index) { return index.row() + 1; }
-    // The designed column widths.
-    static int columnWidth(int column);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

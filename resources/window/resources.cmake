@@ -4,6 +4,7 @@ qt_add_resources(tessary_window "window_pictures"
     BASE ${CMAKE_CURRENT_LIST_DIR}
     FILES
         ${CMAKE_CURRENT_LIST_DIR}/audio.svg
+        ${CMAKE_CURRENT_LIST_DIR}/check.svg
         ${CMAKE_CURRENT_LIST_DIR}/coffee.svg
         ${CMAKE_CURRENT_LIST_DIR}/dark.qss
         ${CMAKE_CURRENT_LIST_DIR}/logo.svg

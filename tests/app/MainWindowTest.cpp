@@ -164,10 +164,23 @@ TEST_F(MainWindowTest, CancellingTheOpenDialogChangesNothing)
     EXPECT_EQ(window.form->windowTitle(), kApplicationTitle);
 }
 
-TEST_F(MainWindowTest, DonationButtonOpensTheDonationPage)
+TEST_F(MainWindowTest, DonationButtonOpensTheDonationPageAndIsHiddenWithoutOne)
 {
-    QTest::mouseClick(window.child<QPushButton>("Button2"), Qt::LeftButton);
-    EXPECT_EQ(window.shellCalls, (std::vector<ShellCall>{{"url", kDonationAddress, {}}}));
+    auto *button = window.child<QPushButton>("Button2");
+    // The build setting, empty unless the build names a page.
+    EXPECT_EQ(window.form->donationAddress(), kDonationAddress);
+    EXPECT_EQ(button->isHidden(), kDonationAddress.isEmpty());
+
+    window.form->setDonationAddress(QString());
+    EXPECT_TRUE(button->isHidden());
+    window.form->Button2Click();
+    EXPECT_TRUE(window.shellCalls.empty()); // no placeholder page, ever
+
+    const QString page = QStringLiteral("https://donate.invalid/tessary");
+    window.form->setDonationAddress(page);
+    EXPECT_FALSE(button->isHidden());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(window.shellCalls, (std::vector<ShellCall>{{"url", page, {}}}));
 }
 
 } // namespace

@@ -5,13 +5,18 @@
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
 #include "report/ReportTab.h"
+#include "review/ReviewModel.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -106,6 +111,35 @@ TEST_P(MigrationWindowTest, MissingItemsRefuseTheMigrationWithoutAQuestion)
     EXPECT_FALSE(tabEnabled("OpenItem")); // the migration state lasts until "Close"
     window.child<QPushButton>("Button4")->click();
     EXPECT_TRUE(tabEnabled("OpenItem"));
+}
+
+// The refusal's log lines stay as they are; the window says which items
+// block the migration and shows them, alone, in the list.
+TEST_P(MigrationWindowTest, ARefusalNamesTheMissingItemsAndTheListShowsThem)
+{
+    std::vector<FixtureSource> sources{{"Logo", window.picture("media/logo.png", {8, 8})}};
+    for (int i = 0; i < 4; ++i)
+        sources.push_back(
+            {QStringLiteral("Gone %1").arg(i), window.place(QStringLiteral("gone%1.png").arg(i))});
+    window.open(window.collection("Broken.json", "Broken", sources));
+    migrate();
+    const QStringList lines = log().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith("   OBS Scene contains invalid links - migration not started"));
+
+    auto *status = window.child<QLabel>("AnalysisLabel");
+    EXPECT_EQ(status->text(), "Migration not started: 4 items are missing, listed after Close: "
+                              "\"Gone 0\", \"Gone 1\", \"Gone 2\" and 1 more");
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_FALSE(window.child<QTimer>("Errortimer")->isActive()); // read, not blinking
+
+    window.child<QPushButton>("Button4")->click();
+    EXPECT_TRUE(window.child<QCheckBox>("ShowMissingOnly")->isChecked());
+    QAbstractItemModel *rows = window.child<QTableView>("MasterListBox")->model();
+    ASSERT_EQ(rows->rowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(rows->index(r, ReviewModel::NameColumn).data().toString(),
+                  QStringLiteral("Gone %1").arg(r));
 }
 
 TEST_P(MigrationWindowTest, CloseBeforeAnyAttemptKeepsTheLoadedText)

@@ -1,5 +1,7 @@
 #include "review/ReviewModel.h"
 
+#include "review/ReviewSortProxy.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -133,4 +135,55 @@ TEST_F(ReviewModelTest, ANewAnalysisClearsEveryMarkAndKeepsTheSelection)
     EXPECT_EQ(marks(catalogue), QList<bool>(2, false));
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(catalogue.SelectedItemPath, QStringLiteral("C:\\Media\\a.png"));
+}
+
+TEST_F(ReviewModelTest, TheSortProxyOrdersFiltersAndMapsRowsBothWays)
+{
+    fill(); // Logo, Clip (missing), Other, Lower, Slides
+    ReviewSortProxy proxy;
+    proxy.setReviewModel(&model);
+    QAbstractItemModelTester proxyTester(&proxy,
+                                         QAbstractItemModelTester::FailureReportingMode::Warning);
+    auto order = [&] {
+        QList<int> rows;
+        for (int r = 0; r < proxy.rowCount(); ++r)
+            rows << proxy.sourceRow(proxy.index(r, 0));
+        return rows;
+    };
+    EXPECT_EQ(order(), (QList<int>{1, 2, 3, 4, 5}));
+
+    proxy.sort(ReviewModel::NameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(order(), (QList<int>{2, 1, 4, 3, 5})); // Clip, Logo, Lower, Other, Slides
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(proxy.sourceRow(proxy.index(proxy.viewRow(n), 0)), n);
+    proxy.sort(ReviewModel::StatusColumn, Qt::AscendingOrder);
+    EXPECT_EQ(order().constFirst(), 2); // the missing one
+
+    // A tick through the proxy marks the row it shows.
+    proxy.sort(ReviewModel::NameColumn, Qt::DescendingOrder); // Slides first
+    proxy.setData(proxy.index(0, ReviewModel::ExcludeColumn), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(marks(catalogue), (QList<bool>{false, false, false, false, true}));
+    proxy.sort(ReviewModel::ExcludeColumn, Qt::DescendingOrder);
+    EXPECT_EQ(order().constFirst(), 5);
+
+    proxy.setMissingOnly(true);
+    EXPECT_EQ(order(), QList<int>{2});
+    EXPECT_EQ(proxy.viewRow(2), 0);
+    EXPECT_EQ(proxy.viewRow(1), -1);
+    EXPECT_EQ(proxy.sourceRow(QModelIndex()), 0);
+    proxy.setMissingOnly(false);
+    EXPECT_EQ(proxy.rowCount(), 5);
+}
+
+TEST_F(ReviewModelTest, NamesSortByTheirNumbersAndIgnoreLetterCase)
+{
+    model.FillListbox(
+        catalogueOf({row("Clip 10", "C:\\a"), row("clip 2", "C:\\b"), row("Clip 1", "C:\\c")}));
+    ReviewSortProxy proxy;
+    proxy.setReviewModel(&model);
+    proxy.sort(ReviewModel::NameColumn, Qt::AscendingOrder);
+    QStringList names;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        names << proxy.index(r, ReviewModel::NameColumn).data().toString();
+    EXPECT_EQ(names, (QStringList{"Clip 1", "clip 2", "Clip 10"}));
 }

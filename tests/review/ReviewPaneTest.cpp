@@ -3,22 +3,52 @@
 #include "review/PreviewKind.h"
 #include "review/ReviewListView.h"
 #include "review/ReviewModel.h"
+#include "review/ReviewSortProxy.h"
 #include "review/ScaledPicture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMediaPlayer>
+#include <QMovie>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QVideoWidget>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tessary;
 using namespace tessary::test;
 
 namespace {
+
+// Calls back on every paint of a widget.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *watched, std::function<void()> onPaint)
+        : m_watched(watched), m_onPaint(std::move(onPaint))
+    {
+        watched->installEventFilter(this);
+    }
+    ~PaintWatch() override { m_watched->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_onPaint();
+        return false;
+    }
+
+private:
+    QWidget *m_watched;
+    std::function<void()> m_onPaint;
+};
 
 // Rows of the fixture collection, in catalogue order.
 enum Row
@@ -30,8 +60,23 @@ enum Row
     Lost,      // media/lost.png, missing
     Upper,     // Media/upper.png, same folder but for the letter case
     Elsewhere, // other/x.png
-    RowCount = Elsewhere
+    Tune,      // extra/tune.mp3, exists
+    Spinner,   // extra/spin.gif, an animated picture of two frames
+    RowCount = Spinner
 };
+
+// A 1x1 GIF of two frames, red then blue, 100 ms each, looping.
+QByteArray animatedGif()
+{
+    return QByteArray::fromHex("47494638396101000100800000"             // header, screen of 1x1
+                               "ff00000000ff"                           // colours: red, blue
+                               "21ff0b4e45545343415045322e300301000000" // loop for ever
+                               "21f904000a000000"                       // 100 ms
+                               "2c0000000001000100000202440100"         // frame: red
+                               "21f904000a000000"                       // 100 ms
+                               "2c00000000010001000002024c0100"         // frame: blue
+                               "3b");
+}
 
 // The review pane in the host's path style and in Windows style.
 class ReviewPaneTest : public ::testing::TestWithParam<PathStyle>
@@ -49,6 +94,8 @@ protected:
         QDir().mkpath(window.hostFile(window.place("media/slides")));
         window.picture("Media/upper.png", {4, 4});
         window.picture("other/x.png", {4, 4});
+        window.write(window.place("extra/tune.mp3"), "not really a tune");
+        window.write(window.place("extra/spin.gif"), animatedGif());
         collection = window.collection("Show.json", "Show",
                                        {{"Logo", media + "logo.png"},
                                         {"Clip", media + "clip.MP4", "ffmpeg_source"},
@@ -56,7 +103,9 @@ protected:
                                         {"Slides", window.place("media/slides"), "slideshow"},
                                         {"Lost", media + "lost.png"},
                                         {"Upper", window.place("Media/upper.png")},
-                                        {"Elsewhere", window.place("other/x.png")}});
+                                        {"Elsewhere", window.place("other/x.png")},
+                                        {"Tune", window.place("extra/tune.mp3"), "ffmpeg_source"},
+                                        {"Spinner", window.place("extra/spin.gif")}});
         window.open(collection);
         ASSERT_EQ(catalogue().SourceCount(), RowCount);
         window.form->show();
@@ -88,6 +137,20 @@ protected:
         return result;
     }
     void select(Row row) { list()->selectRow(row - 1); }
+    // The catalogue row shown at view row r.
+    int shownAt(int r) const { return list()->proxy()->sourceRow(list()->model()->index(r, 0)); }
+    QString nameAt(int r) const
+    {
+        return list()->model()->index(r, ReviewModel::NameColumn).data().toString();
+    }
+    void clickBox(int viewRow)
+    {
+        const QModelIndex box = list()->model()->index(viewRow, ReviewModel::ExcludeColumn);
+        list()->scrollTo(box);
+        const QRect cell = list()->visualRect(box);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() + 10, cell.center().y()));
+    }
     void clickFolder(const QString &folder)
     {
         QListWidget *folders = window.child<QListWidget>("Folderlist");
@@ -120,8 +183,6 @@ TEST_P(ReviewPaneTest, TheListShowsTheModelAndTheButtonsAndANewAnalysisReachIt)
         // .flac has no badge, so its picture area stays empty.
         EXPECT_EQ(picture.isNull(), n == Song) << "row " << n;
     }
-    EXPECT_EQ(list()->columnWidth(ReviewModel::PathColumn),
-              ReviewModel::columnWidth(ReviewModel::PathColumn));
     EXPECT_EQ(list()->rowHeight(0), 50);
 
     QTest::mouseClick(window.child<QPushButton>("Button7"), Qt::LeftButton);
@@ -220,6 +281,160 @@ TEST_P(ReviewPaneTest, MenuEntriesHandTheItemOrItsFolderToTheShell)
     EXPECT_EQ(window.shellCalls, (std::vector<ShellCall>{{"item", media + "lost.png", {}},
                                                          {"folder", media + "lost.png", media},
                                                          {"folder", slides, media}}));
+}
+
+// The view is sorted and filtered; every row it shows still names its own
+// catalogue row for the box, the selection, the preview and the menu.
+TEST_P(ReviewPaneTest, SortingKeepsMarksSelectionAndTheMenuOnTheirRows)
+{
+    clickBox(Song - 1);
+    select(Clip);
+    list()->sortByColumn(ReviewModel::NameColumn, Qt::DescendingOrder);
+    EXPECT_EQ(nameAt(0), QStringLiteral("Upper"));
+    EXPECT_EQ(nameAt(RowCount - 1), QStringLiteral("Clip"));
+    for (int r = 0; r < RowCount; ++r) {
+        EXPECT_EQ(nameAt(r), catalogue().SourceList[shownAt(r)].Name);
+        EXPECT_EQ(ticks()[r], shownAt(r) == Song) << nameAt(r).toStdString();
+    }
+    EXPECT_EQ(list()->selectedSourceRow(), Clip);
+    EXPECT_EQ(nameAt(list()->selectionModel()->selectedRows().constFirst().row()),
+              QStringLiteral("Clip"));
+
+    // A tick, a selection and the menu on a sorted row reach that row.
+    const int logoRow = list()->proxy()->viewRow(Logo);
+    ASSERT_NE(logoRow, Logo - 1);
+    clickBox(logoRow);
+    std::vector<bool> expected(RowCount, false);
+    expected[Song - 1] = expected[Logo - 1] = true;
+    EXPECT_EQ(marks(), expected);
+    list()->selectRow(logoRow);
+    EXPECT_EQ(catalogue().SelectedItemPath, media + "logo.png");
+    EXPECT_EQ(shownPicture().size(), QSize(40, 30));
+    window.form->findChild<QAction *>("OpenFileMenue")->trigger();
+    EXPECT_EQ(window.shellCalls, (std::vector<ShellCall>{{"item", media + "logo.png", {}}}));
+
+    // By status the missing item comes first; no sort is the catalogue's order.
+    list()->sortByColumn(ReviewModel::StatusColumn, Qt::AscendingOrder);
+    EXPECT_EQ(shownAt(0), Lost);
+    list()->sortByColumn(-1, Qt::AscendingOrder);
+    for (int r = 0; r < RowCount; ++r)
+        EXPECT_EQ(shownAt(r), r + 1);
+}
+
+TEST_P(ReviewPaneTest, ShowMissingOnlyLeavesTheMissingRowsWithTheirStatusInRed)
+{
+    // The status text's colour as drawn: the one farthest from the cell's.
+    auto statusColour = [&](int viewRow) {
+        const QRect cell =
+            list()->visualRect(list()->model()->index(viewRow, ReviewModel::StatusColumn));
+        const QImage image = list()->viewport()->grab(cell).toImage();
+        const QRgb background = image.pixel(1, 1);
+        QColor farthest = QColor::fromRgb(background);
+        int distance = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int d = std::abs(c.lightness() - QColor(background).lightness());
+                if (d > distance) {
+                    distance = d;
+                    farthest = c;
+                }
+            }
+        return farthest;
+    };
+    const QColor missing = statusColour(Lost - 1);
+    EXPECT_GT(missing.red(), missing.green() + 60);
+    const QColor present = statusColour(Logo - 1);
+    EXPECT_LT(std::abs(present.red() - present.green()), 20);
+
+    select(Logo); // hidden by the filter: the selection goes with it
+    auto *filter = window.child<QCheckBox>("ShowMissingOnly");
+    filter->click();
+    ASSERT_EQ(list()->model()->rowCount(), 1);
+    EXPECT_EQ(shownAt(0), Lost);
+    EXPECT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
+    clickBox(0);
+    EXPECT_TRUE(catalogue().SourceList[Lost].ExludeFromMigration);
+    list()->selectRow(0);
+    EXPECT_EQ(catalogue().SelectedItemPath, media + "lost.png");
+
+    filter->click();
+    EXPECT_EQ(list()->model()->rowCount(), RowCount);
+    EXPECT_EQ(list()->selectedSourceRow(), Lost);
+}
+
+TEST_P(ReviewPaneTest, SpaceTicksTheCurrentRowAndTickingNeverSelectsOrPlays)
+{
+    QSignalSpy changes(list(), &ReviewListView::MasterListBoxChange);
+    clickBox(Clip - 1);
+    EXPECT_TRUE(catalogue().SourceList[Clip].ExludeFromMigration);
+    EXPECT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(preview()->MediaPlayer1(), nullptr); // nothing started to play
+
+    // The clicked row is current: Space unticks it, on any of its cells.
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Space);
+    EXPECT_FALSE(catalogue().SourceList[Clip].ExludeFromMigration);
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(list()->selectedSourceRow(), Song);
+    QTest::keyClick(list(), Qt::Key_Left);
+    QTest::keyClick(list(), Qt::Key_Space);
+    std::vector<bool> expected(RowCount, false);
+    expected[Song - 1] = true;
+    EXPECT_EQ(marks(), expected);
+    EXPECT_EQ(ticks(), expected);
+}
+
+TEST_P(ReviewPaneTest, ASoundPlaysUnderTheAudioPictureAndAnAnimatedPictureMoves)
+{
+    select(Tune);
+    ASSERT_NE(preview()->MediaPlayer1(), nullptr);
+    EXPECT_EQ(preview()->MediaPlayer1()->source(),
+              QUrl::fromLocalFile(window.place("extra/tune.mp3")));
+    EXPECT_FALSE(preview()->MediaPlayerControl1()->isVisibleTo(window.form.get()));
+    EXPECT_EQ(shownPicture().cacheKey(), preview()->pictures().AUDIO.cacheKey());
+
+    select(Spinner);
+    EXPECT_EQ(preview()->MediaPlayer1()->playbackState(), QMediaPlayer::StoppedState);
+    QMovie *movie = preview()->animation();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->frameCount(), 2);
+    auto shownColour = [&] { return shownPicture().toImage().pixelColor(0, 0); };
+    EXPECT_EQ(shownColour(), QColor(Qt::red));
+    for (int waited = 0; waited < 3000 && shownColour() != QColor(Qt::blue); waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(shownColour(), QColor(Qt::blue));
+
+    select(Logo);
+    EXPECT_EQ(preview()->animation(), nullptr);
+    EXPECT_EQ(shownPicture().size(), QSize(40, 30));
+}
+
+// The media back-end takes a moment to start; until then the list already
+// shows the new selection and the old picture is gone.
+TEST_P(ReviewPaneTest, TheFirstVideoShowsTheNewSelectionBeforeThePlayerStarts)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
+    select(Logo);
+    const qint64 logo = shownPicture().cacheKey();
+    QApplication::processEvents();
+    struct Painted
+    {
+        int row;
+        bool playerMade;
+        qint64 picture;
+    };
+    std::vector<Painted> paints;
+    PaintWatch watch(list()->viewport(), [&] {
+        paints.push_back({list()->selectedSourceRow(), preview()->MediaPlayer1() != nullptr,
+                          shownPicture().cacheKey()});
+    });
+    select(Clip);
+    ASSERT_NE(preview()->MediaPlayer1(), nullptr);
+    EXPECT_TRUE(std::any_of(paints.begin(), paints.end(), [&](const Painted &p) {
+        return p.row == Clip && !p.playerMade && p.picture != logo;
+    }));
 }
 
 std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)

@@ -1,0 +1,27 @@
+// The status line "AnalysisLabel": one line of text that never widens the
+// window. A message longer than the line ends in "…" and shows whole in its
+// tool tip; text() always holds the whole message.
+#pragma once
+
+#include <QLabel>
+
+namespace tessary {
+
+class StatusLineLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit StatusLineLabel(QWidget *parent = nullptr);
+
+    // The text as drawn now, shortened to the line's width.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace tessary

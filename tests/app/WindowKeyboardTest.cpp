@@ -1,0 +1,103 @@
+// The window without a mouse: Tab walks the controls in reading order, Enter
+// and Space press the focused button, Enter on a folder excludes it.
+#include "app/WindowHarness.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+class WindowKeyboardTest : public ::testing::TestWithParam<PathStyle>
+{
+protected:
+    WindowHarness window{GetParam()};
+
+    void SetUp() override
+    {
+        window.form->setDonationAddress(QStringLiteral("https://donate.invalid/"));
+        window.open(window.collection("Show.json", "Show",
+                                      {{"Logo", window.picture("media/logo.png", {8, 8})},
+                                       {"Other", window.picture("other/x.png", {8, 8})}}));
+        window.form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
+        QApplication::setActiveWindow(window.form.get());
+        QApplication::processEvents();
+    }
+
+    std::vector<bool> marks() const
+    {
+        std::vector<bool> result;
+        for (const TSource &row : window.form->catalogue().SourceList)
+            result.push_back(row.ExludeFromMigration);
+        return result;
+    }
+    // What has the focus, by name; the tab bar has none of its own.
+    static QString focusName()
+    {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            return QStringLiteral("(nothing)");
+        if (qobject_cast<QTabBar *>(focused))
+            return QStringLiteral("tabs");
+        return focused->objectName();
+    }
+    void press(QWidget *widget, Qt::Key key)
+    {
+        widget->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(widget, key);
+    }
+};
+
+std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
+{
+    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, WindowKeyboardTest,
+                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+
+TEST_P(WindowKeyboardTest, TabWalksTheControlsInReadingOrder)
+{
+    window.child<QWidget>("Button1")->setFocus(Qt::TabFocusReason);
+    QStringList order{focusName()};
+    for (int step = 0; step < 12 && (order.size() == 1 || order.last() != order.first()); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << focusName();
+    }
+    EXPECT_EQ(order, (QStringList{"Button1", "Button2", "tabs", "Button3", "Button7", "Folderlist",
+                                  "ShowMissingOnly", "MasterListBox", "MigrateButton", "Button1"}));
+}
+
+TEST_P(WindowKeyboardTest, EnterAndSpacePressTheFocusedButton)
+{
+    const std::size_t rows = marks().size();
+    press(window.child<QPushButton>("Button7"), Qt::Key_Return);
+    EXPECT_EQ(marks(), std::vector<bool>(rows, true));
+    press(window.child<QPushButton>("Button3"), Qt::Key_Space);
+    EXPECT_EQ(marks(), std::vector<bool>(rows, false));
+    press(window.child<QPushButton>("Button7"), Qt::Key_Enter);
+    EXPECT_EQ(marks(), std::vector<bool>(rows, true));
+
+    std::vector<ShellCall> expected{{"url", QStringLiteral("https://donate.invalid/"), {}}};
+    press(window.child<QPushButton>("Button2"), Qt::Key_Return);
+    EXPECT_EQ(window.shellCalls, expected);
+}
+
+TEST_P(WindowKeyboardTest, EnterOnAFolderExcludesItsItems)
+{
+    auto *folders = window.child<QListWidget>("Folderlist");
+    folders->setFocus(Qt::TabFocusReason);
+    folders->setCurrentRow(1); // the second folder: "Other" lies there
+    QTest::keyClick(folders, Qt::Key_Return);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true}));
+}
