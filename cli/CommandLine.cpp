@@ -32,6 +32,10 @@ const CommandShape kCommands[] = {
     {"migrate",
      CommandLine::Action::Migrate,
      {QStringLiteral("the collection file"), QStringLiteral("the target folder")}},
+    {"pack",
+     CommandLine::Action::Pack,
+     {QStringLiteral("the collection file"), QStringLiteral("the bundle folder")}},
+    {"unpack", CommandLine::Action::Unpack, {QStringLiteral("the packed collection file")}},
 };
 
 } // namespace
@@ -91,6 +95,8 @@ QString usageText()
         "Usage: tessary-cli report FILE\n"
         "       tessary-cli migrate FILE TARGET_FOLDER\n"
         "       tessary-cli relink [--first] FILE FOLDER...\n"
+        "       tessary-cli pack FILE BUNDLE_FOLDER\n"
+        "       tessary-cli unpack BUNDLE_COLLECTION_FILE\n"
         "       tessary-cli --help\n"
         "\n"
         "report  Prints the analysis report of the OBS Studio scene collection FILE,\n"
@@ -114,6 +120,18 @@ QString usageText()
         "        found paths in your OBS Studio scene collection folder, named\n"
         "        \"... (relinked Y.M.D.h.m.s)\". FILE is only read.\n"
         "        Exit status: 0 nothing is missing any more, 1 something still is.\n"
+        "\n"
+        "pack    Packs FILE for another computer: migrates it as \"migrate\" does, but\n"
+        "        into BUNDLE_FOLDER/media, with paths relative to the bundle\n"
+        "        (\"./media/NAME\"), and saves the new collection and a README.txt\n"
+        "        in BUNDLE_FOLDER itself. Copy the whole folder to the other\n"
+        "        computer and unpack it there. Exit status as for migrate.\n"
+        "\n"
+        "unpack  Turns the \"./\" paths of a packed collection into this computer's\n"
+        "        paths inside the bundle folder and saves the result in your OBS\n"
+        "        Studio scene collection folder as \"... (unpacked Y.M.D.h.m.s)\".\n"
+        "        The bundle is only read. Exit status: 0 saved and nothing is\n"
+        "        missing, 1 nothing saved or something is missing.\n"
         "\n"
         "Exit status 2: the file cannot be read, is not a scene collection, or the\n"
         "command line is wrong.\n");

@@ -13,13 +13,15 @@ struct CommandLine
         Report,     // print the report of file
         Migrate,    // migrate file into targetFolder
         Relink,     // find file's missing items under searchFolders
+        Pack,       // pack file into the bundle folder targetFolder
+        Unpack,     // unpack the bundle's collection file
         Help,       // print the usage to standard output
         UsageError, // print problem and the usage to standard error
     };
 
     Action action = Action::UsageError;
     QString file;
-    QString targetFolder;         // Migrate only
+    QString targetFolder;         // Migrate, Pack
     QStringList searchFolders;    // Relink only
     bool takeFirstOfTies = false; // Relink: --first
     QString problem;              // why the command line was not understood

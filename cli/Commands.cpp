@@ -3,11 +3,13 @@
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/StatusLine.h"
 #include "core/NewCollectionNames.h"
+#include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "migration/MigrationCommand.h"
 #include "migration/MigrationLog.h"
 #include "migration/MigrationQuestions.h"
 #include "migration/NewCollectionFile.h"
+#include "migration/Unpacking.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/TreeWalk.h"
@@ -55,7 +57,12 @@ CommandResult runReport(const QString &file)
     return result;
 }
 
-CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out)
+namespace {
+
+// The window's migration without a window, both confirmations answered yes;
+// pack: into a bundle folder that can be moved to another computer.
+CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bool pack,
+                            const OutputSink &out)
 {
     const QString path = nativeAbsolute(file);
     const OpenedCollection opened = openCollection(path, hostPathStyle());
@@ -65,10 +72,14 @@ CommandResult runMigrate(const QString &file, const QString &targetFolder, const
     const SystemClock clock;
     TimestampedLog log(clock, fromU16(platform::regionalTimeSeparator()),
                        [&out](const QString &line) { out(line + QLatin1Char('\n')); });
-    MigrationCommand command({opened.analysis.catalogue, opened.JSONfile, path,
-                              fromU16(platform::sceneCollectionFolder()),
-                              fromU16(platform::migrationStartFolder()), hostPathStyle()},
-                             log, clock);
+    MigrationInputs inputs{opened.analysis.catalogue,
+                           opened.JSONfile,
+                           path,
+                           fromU16(platform::sceneCollectionFolder()),
+                           fromU16(platform::migrationStartFolder()),
+                           hostPathStyle()};
+    inputs.pack = pack;
+    MigrationCommand command(std::move(inputs), log, clock);
     FixedAnswers answers(nativeAbsolute(targetFolder));
     const MigrationOutcome outcome = command.run(answers);
 
@@ -78,9 +89,63 @@ CommandResult runMigrate(const QString &file, const QString &targetFolder, const
     } else {
         result.exitStatus = NotMigrated;
         result.standardError =
-            QStringLiteral("tessary-cli: migration not completed, no new scene collection "
-                           "saved; the log says why\n");
+            QStringLiteral("tessary-cli: %1 not completed, no new scene "
+                           "collection saved; the log says why\n")
+                .arg(pack ? QStringLiteral("packing") : QStringLiteral("migration"));
     }
+    return result;
+}
+
+} // namespace
+
+CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out)
+{
+    return migrateOrPack(file, targetFolder, false, out);
+}
+
+CommandResult runPack(const QString &file, const QString &bundleFolder, const OutputSink &out)
+{
+    return migrateOrPack(file, bundleFolder, true, out);
+}
+
+CommandResult runUnpack(const QString &file, const OutputSink &out)
+{
+    const QString path = nativeAbsolute(file);
+    const LoadOutcome load = loadCollectionFile(path);
+    CommandResult result;
+    if (!load.ok()) {
+        result.standardError = load.failure + QLatin1Char('\n');
+        return result;
+    }
+    const UnpackOutcome unpacked =
+        unpackCollection(path, load.JSONfile, fromU16(platform::sceneCollectionFolder()),
+                         SystemClock().now(), hostPathStyle());
+    if (!unpacked.ok()) {
+        result.standardError = unpacked.failure + QLatin1Char('\n');
+        return result;
+    }
+    for (const QString &value : unpacked.leftAsIs)
+        out(QStringLiteral("left as it is, it would lead outside the bundle: ") + value + u'\n');
+    out(QStringLiteral("%1 paths now name files inside %2\n")
+            .arg(unpacked.resolved.size())
+            .arg(folderPart(path, hostPathStyle())));
+    result.exitStatus = ItemsMissing;
+    if (unpacked.resolved.isEmpty()) {
+        out(QStringLiteral("Nothing to unpack; no collection saved\n"));
+        return result;
+    }
+    if (!unpacked.saved) {
+        result.standardError = QStringLiteral("tessary-cli: the unpacked collection could not be "
+                                              "saved as %1: %2\n")
+                                   .arg(unpacked.newFilePath, unpacked.saveError);
+        return result;
+    }
+    out(QStringLiteral("Saved the unpacked collection as ") + unpacked.newFilePath + u'\n');
+    if (unpacked.missingAfter > 0)
+        out(QStringLiteral("%1 media files or folders are still missing; tessary-cli report "
+                           "shows which\n")
+                .arg(unpacked.missingAfter));
+    result.exitStatus = unpacked.missingAfter == 0 ? AllItemsPresent : ItemsMissing;
     return result;
 }
 
@@ -159,6 +224,10 @@ CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out)
         return runMigrate(commandLine.file, commandLine.targetFolder, out);
     case CommandLine::Action::Relink:
         return runRelink(commandLine, out);
+    case CommandLine::Action::Pack:
+        return runPack(commandLine.file, commandLine.targetFolder, out);
+    case CommandLine::Action::Unpack:
+        return runUnpack(commandLine.file, out);
     case CommandLine::Action::Help:
         return {AllItemsPresent, usageText(), {}};
     case CommandLine::Action::UsageError:

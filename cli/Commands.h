@@ -38,6 +38,12 @@ CommandResult runReport(const QString &file);
 // as the window's migration command does, both confirmations answered yes.
 // Each log line goes to out as it is written; the new collection is saved in
 // the user's scene collection folder.
+// pack: the migration into a bundle folder that can be moved; unpack: a
+// bundle's collection with this computer's paths, saved beside the user's
+// collections.
+CommandResult runPack(const QString &file, const QString &bundleFolder, const OutputSink &out);
+CommandResult runUnpack(const QString &file, const OutputSink &out);
+
 CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out);
 
 // Opens the collection as runReport does, searches folders for its missing
