@@ -185,7 +185,8 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
 
         const bool isFolder = IsDirectoryPath(source);
         const QString name = nameInTarget(source, style);
-        TargetNames::Choice target{name};
+        TargetNames::Choice target;
+        target.name = name;
         if (!leadsOutside(name))
             target = attempt.names.claim(name, source, isFolder);
         if (target.taken == TargetNames::Taken::ByAnotherItem) {
@@ -252,6 +253,9 @@ MigrationCommand::RowCopy MigrationCommand::copyFileRow(Attempt &attempt, const 
         // An earlier row put this very source there.
         placed = PlacedCopy::Copied;
         attempt.meter.fileDone(fileSizeOf(fileTarget));
+    } else if (target.sameFileThere) {
+        placed = PlacedCopy::SameContentThere;
+        attempt.meter.fileDone(fileSizeOf(fileTarget));
     } else {
         placed = CopyOrReuse(source, fileTarget, &attempt.meter);
     }
@@ -309,6 +313,7 @@ MigrationCommand::RowCopy MigrationCommand::copyFolderRow(Attempt &attempt, cons
     options.existing = ExistingTarget::Keep;
     options.meter = &attempt.meter;
     options.stop = &m_stopRequested;
+    options.sameThere = &target.sameFilesInFolder;
     const FolderCopyResult result =
         CopyEntireDirectory(source, folderTarget, m_in.style, m_log, options);
     attempt.outcome.failedCopies += result.failed;
