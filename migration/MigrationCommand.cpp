@@ -168,7 +168,6 @@ QString MigrationCommand::inTextForm(const QString &value) const
 MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
                                            const ProgressReport &progress)
 {
-    const PathStyle style = m_in.style;
     const Catalogue &catalogue = m_in.catalogue;
     Attempt attempt(plan, m_in, progress);
     countWork(catalogue, attempt.meter);
@@ -184,19 +183,7 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
         }
 
         const bool isFolder = IsDirectoryPath(source);
-        const QString name = nameInTarget(source, style);
-        TargetNames::Choice target;
-        target.name = name;
-        if (!leadsOutside(name))
-            target = attempt.names.claim(name, source, isFolder);
-        if (target.taken == TargetNames::Taken::ByAnotherItem) {
-            log(QStringLiteral("  Another item already uses the name ") + name +
-                QStringLiteral(" in the target folder - this one is copied as ") + target.name);
-        } else if (target.taken == TargetNames::Taken::InTheFolder) {
-            log(QStringLiteral("  The target folder already holds another item named ") + name +
-                QStringLiteral(" - this one is copied as ") + target.name);
-        }
-
+        const TargetNames::Choice target = chooseTarget(attempt, source, isFolder);
         const RowCopy copy = isFolder ? copyFolderRow(attempt, source, target)
                                       : copyFileRow(attempt, source, target);
         if (copy == RowCopy::Stopped) {
@@ -229,6 +216,25 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
                                                              : QStringLiteral("copies")))});
     }
     return save(attempt);
+}
+
+TargetNames::Choice MigrationCommand::chooseTarget(Attempt &attempt, const QString &source,
+                                                   bool isFolder)
+{
+    const QString name = nameInTarget(source, m_in.style);
+    TargetNames::Choice target;
+    target.name = name;
+    if (leadsOutside(name))
+        return target; // refused by the copy
+    target = attempt.names.claim(name, source, isFolder);
+    if (target.taken == TargetNames::Taken::ByAnotherItem) {
+        log(QStringLiteral("  Another item already uses the name ") + name +
+            QStringLiteral(" in the target folder - this one is copied as ") + target.name);
+    } else if (target.taken == TargetNames::Taken::InTheFolder) {
+        log(QStringLiteral("  The target folder already holds another item named ") + name +
+            QStringLiteral(" - this one is copied as ") + target.name);
+    }
+    return target;
 }
 
 MigrationCommand::RowCopy MigrationCommand::copyFileRow(Attempt &attempt, const QString &source,
