@@ -38,13 +38,20 @@ PlacedCopy CopyOrReuse(const QString &source, const QString &target, ProgressMet
 {
     // What already holds the target's name.
     const auto heldBy = [&] {
-        if (isOwnSource(source, target))
+        if (source == target)
             return PlacedCopy::OwnSource;
         const std::u16string targetName = toU16(target);
-        return platform::pathKind(targetName) == platform::PathKind::File &&
-                       platform::sameContents(toU16(source), targetName)
-                   ? PlacedCopy::SameContentThere
-                   : PlacedCopy::NameTaken;
+        if (platform::pathKind(targetName) != platform::PathKind::File)
+            return isOwnSource(source, target) ? PlacedCopy::OwnSource : PlacedCopy::NameTaken;
+        switch (platform::compareFiles(toU16(source), targetName)) {
+        case platform::Likeness::SameFile:
+            return PlacedCopy::OwnSource;
+        case platform::Likeness::SameContent:
+            return PlacedCopy::SameContentThere;
+        case platform::Likeness::Different:
+            break;
+        }
+        return PlacedCopy::NameTaken;
     };
     if (platform::pathKind(toU16(target)) == platform::PathKind::Missing) {
         if (CopySingleFile(source, target, meter, ExistingTarget::Keep))
@@ -83,7 +90,12 @@ FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathS
         log.LogmeMig(QStringLiteral("     Source ") + source);
         log.LogmeMig(QStringLiteral("     Target ") + target);
         PlacedCopy placed = PlacedCopy::Failed;
-        if (options.existing == ExistingTarget::Keep) {
+        if (options.existing == ExistingTarget::Keep && options.sameThere &&
+            options.sameThere->contains(fromU16(name))) {
+            placed = PlacedCopy::SameContentThere;
+            if (options.meter)
+                options.meter->fileDone(fileSizeOf(source));
+        } else if (options.existing == ExistingTarget::Keep) {
             placed = CopyOrReuse(source, target, options.meter);
         } else if (CopySingleFile(source, target, options.meter)) {
             placed = PlacedCopy::Copied;

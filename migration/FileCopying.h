@@ -6,6 +6,7 @@
 #include "migration/MigrationLog.h"
 #include "platform/FileSystem.h"
 
+#include <QSet>
 #include <QString>
 #include <atomic>
 
@@ -54,6 +55,9 @@ struct FolderCopyOptions
     ExistingTarget existing = ExistingTarget::Replace;
     ProgressMeter *meter = nullptr;
     const std::atomic<bool> *stop = nullptr; // looked at before each file
+    // With Keep: names whose same content the caller found in TargetDir
+    // already; they are kept without a second look.
+    const QSet<QString> *sameThere = nullptr;
 };
 
 // Copies every plain file directly in SourceDir (no subfolders, no hidden or

@@ -172,7 +172,6 @@ QString MigrationCommand::inTextForm(const QString &value) const
 MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
                                            const ProgressReport &progress)
 {
-    const PathStyle style = m_in.style;
     const Catalogue &catalogue = m_in.catalogue;
     Attempt attempt(plan, m_in, progress);
     countWork(catalogue, attempt.meter);
@@ -188,18 +187,7 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
         }
 
         const bool isFolder = IsDirectoryPath(source);
-        const QString name = nameInTarget(source, style);
-        TargetNames::Choice target{name};
-        if (!leadsOutside(name))
-            target = attempt.names.claim(name, source, isFolder);
-        if (target.taken == TargetNames::Taken::ByAnotherItem) {
-            log(QStringLiteral("  Another item already uses the name ") + name +
-                QStringLiteral(" in the target folder - this one is copied as ") + target.name);
-        } else if (target.taken == TargetNames::Taken::InTheFolder) {
-            log(QStringLiteral("  The target folder already holds another item named ") + name +
-                QStringLiteral(" - this one is copied as ") + target.name);
-        }
-
+        const TargetNames::Choice target = chooseTarget(attempt, source, isFolder);
         const RowCopy copy = isFolder ? copyFolderRow(attempt, source, target)
                                       : copyFileRow(attempt, source, target);
         if (copy == RowCopy::Stopped) {
@@ -234,6 +222,25 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
     return save(attempt);
 }
 
+TargetNames::Choice MigrationCommand::chooseTarget(Attempt &attempt, const QString &source,
+                                                   bool isFolder)
+{
+    const QString name = nameInTarget(source, m_in.style);
+    TargetNames::Choice target;
+    target.name = name;
+    if (leadsOutside(name))
+        return target; // refused by the copy
+    target = attempt.names.claim(name, source, isFolder);
+    if (target.taken == TargetNames::Taken::ByAnotherItem) {
+        log(QStringLiteral("  Another item already uses the name ") + name +
+            QStringLiteral(" in the target folder - this one is copied as ") + target.name);
+    } else if (target.taken == TargetNames::Taken::InTheFolder) {
+        log(QStringLiteral("  The target folder already holds another item named ") + name +
+            QStringLiteral(" - this one is copied as ") + target.name);
+    }
+    return target;
+}
+
 MigrationCommand::RowCopy MigrationCommand::copyFileRow(Attempt &attempt, const QString &source,
                                                         const TargetNames::Choice &target)
 {
@@ -255,6 +262,9 @@ MigrationCommand::RowCopy MigrationCommand::copyFileRow(Attempt &attempt, const 
     } else if (attempt.placed.contains(fileTarget)) {
         // An earlier row put this very source there.
         placed = PlacedCopy::Copied;
+        attempt.meter.fileDone(fileSizeOf(fileTarget));
+    } else if (target.sameFileThere) {
+        placed = PlacedCopy::SameContentThere;
         attempt.meter.fileDone(fileSizeOf(fileTarget));
     } else {
         placed = CopyOrReuse(source, fileTarget, &attempt.meter);
@@ -313,6 +323,7 @@ MigrationCommand::RowCopy MigrationCommand::copyFolderRow(Attempt &attempt, cons
     options.existing = ExistingTarget::Keep;
     options.meter = &attempt.meter;
     options.stop = &m_stopRequested;
+    options.sameThere = &target.sameFilesInFolder;
     const FolderCopyResult result =
         CopyEntireDirectory(source, folderTarget, m_in.style, m_log, options);
     attempt.outcome.failedCopies += result.failed;

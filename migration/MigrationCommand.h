@@ -104,6 +104,7 @@ private:
     QString inTextForm(const QString &value) const;
 
     // The steps of execute(), in their order.
+    TargetNames::Choice chooseTarget(Attempt &attempt, const QString &source, bool isFolder);
     RowCopy copyFileRow(Attempt &attempt, const QString &source, const TargetNames::Choice &target);
     RowCopy copyFolderRow(Attempt &attempt, const QString &source,
                           const TargetNames::Choice &target);

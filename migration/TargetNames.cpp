@@ -23,7 +23,8 @@ TargetNames::Choice TargetNames::claim(const QString &name, const QString &sourc
                 choice.taken = Taken::ByAnotherItem;
             continue;
         }
-        const OnDisk there = lookAt(m_folder + candidate, source, isFolder);
+        QSet<QString> sameFiles;
+        const OnDisk there = lookAt(m_folder + candidate, source, isFolder, sameFiles);
         if (there == OnDisk::Taken) {
             if (choice.taken == Taken::No)
                 choice.taken = Taken::InTheFolder;
@@ -32,37 +33,50 @@ TargetNames::Choice TargetNames::claim(const QString &name, const QString &sourc
         m_owner.insert(key, source);
         choice.name = candidate;
         choice.ownSource = there == OnDisk::OwnSource;
+        choice.sameFileThere = !isFolder && there == OnDisk::SameThere;
+        choice.sameFilesInFolder = std::move(sameFiles);
         return choice;
     }
 }
 
 TargetNames::OnDisk TargetNames::lookAt(const QString &candidate, const QString &source,
-                                        bool isFolder) const
+                                        bool isFolder, QSet<QString> &sameFiles) const
 {
     const platform::PathKind kind = platform::pathKind(toU16(candidate));
     if (kind == platform::PathKind::Missing)
         return OnDisk::Free;
     if (kind != (isFolder ? platform::PathKind::Folder : platform::PathKind::File))
         return OnDisk::Taken;
+    if (!isFolder) {
+        switch (platform::compareFiles(toU16(source), toU16(candidate))) {
+        case platform::Likeness::SameFile:
+            return OnDisk::OwnSource;
+        case platform::Likeness::SameContent:
+            return OnDisk::SameThere;
+        case platform::Likeness::Different:
+            break;
+        }
+        return OnDisk::Taken;
+    }
     if (platform::sameFile(toU16(source), toU16(candidate)))
         return OnDisk::OwnSource;
-    if (!isFolder)
-        return platform::sameContents(toU16(source), toU16(candidate)) ? OnDisk::Free
-                                                                       : OnDisk::Taken;
     // A folder is used again only when no file of the copy would meet
     // different bytes there.
     const QString sourceFolder = withTrailingSeparator(source, m_style);
     const QString targetFolder = withTrailingSeparator(candidate, m_style);
     for (const std::u16string &file : platform::listPlainFiles(toU16(sourceFolder)).names) {
-        const std::u16string there = toU16(targetFolder + fromU16(file));
+        const QString name = fromU16(file);
+        const std::u16string there = toU16(targetFolder + name);
         const platform::PathKind fileKind = platform::pathKind(there);
         if (fileKind == platform::PathKind::Missing)
             continue;
         if (fileKind != platform::PathKind::File ||
-            !platform::sameContents(toU16(sourceFolder + fromU16(file)), there))
+            platform::compareFiles(toU16(sourceFolder + name), there) !=
+                platform::Likeness::SameContent)
             return OnDisk::Taken;
+        sameFiles.insert(name);
     }
-    return OnDisk::Free;
+    return OnDisk::SameThere;
 }
 
 QString numberedName(const QString &name, int number, bool isFolder, PathStyle style)

@@ -10,6 +10,7 @@
 #include "core/PathStyle.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace tessary {
@@ -35,6 +36,10 @@ public:
         QString name; // in the target folder, numbered when needed
         Taken taken = Taken::No;
         bool ownSource = false; // name is the source itself: nothing can be copied
+        // What the target folder holds with the same content already: the
+        // file itself, or the names of the folder's files.
+        bool sameFileThere = false;
+        QSet<QString> sameFilesInFolder;
     };
 
     // name: the source's last part (never empty, "." or ".."); source: the
@@ -44,11 +49,14 @@ public:
 private:
     enum class OnDisk
     {
-        Free, // nothing there, or the same content
+        Free,      // nothing there
+        SameThere, // the same content (for a folder: no file that differs)
         Taken,
         OwnSource,
     };
-    OnDisk lookAt(const QString &candidate, const QString &source, bool isFolder) const;
+    // sameFiles gets the names of a folder's files whose content is there.
+    OnDisk lookAt(const QString &candidate, const QString &source, bool isFolder,
+                  QSet<QString> &sameFiles) const;
 
     QString m_folder;
     PathStyle m_style;

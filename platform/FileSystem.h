@@ -74,9 +74,14 @@ enum class ExistingTarget
 bool copyFile(const std::u16string &from, const std::u16string &to,
               const CopyProgress &progress = {}, ExistingTarget existing = ExistingTarget::Replace);
 
-// True when both name regular files (links followed) with the same size and
-// the same bytes.
-bool sameContents(const std::u16string &a, const std::u16string &b);
+// How two files (links followed) compare.
+enum class Likeness
+{
+    Different,   // also when either is no regular file or cannot be read
+    SameContent, // two files with the same size and the same bytes
+    SameFile,    // one file under two names
+};
+Likeness compareFiles(const std::u16string &a, const std::u16string &b);
 
 // Writes bytes to a temporary name beside path and renames it into place, so
 // a failure never leaves a partial file at path. error gets the reason.

@@ -27,6 +27,7 @@ namespace {
 // Progress is reported after every chunk of this size, and once at the end.
 constexpr std::size_t copyChunk = 4 * 1024 * 1024;
 constexpr std::size_t copyBufferSize = 1024 * 1024;
+constexpr std::size_t compareBufferSize = 256 * 1024;
 
 std::u16string errorText(int error)
 {
@@ -503,37 +504,41 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     return true;
 }
 
-bool sameContents(const std::u16string &a, const std::u16string &b)
+Likeness compareFiles(const std::u16string &a, const std::u16string &b)
 {
     std::string first;
     std::string second;
     if (toNative(a, first) != 0 || toNative(b, second) != 0)
-        return false;
+        return Likeness::Different;
     FileDescriptor one(openRetrying(first, O_RDONLY | O_NONBLOCK));
     FileDescriptor two(openRetrying(second, O_RDONLY | O_NONBLOCK));
     struct stat oneInfo;
     struct stat twoInfo;
     if (!one || !two || ::fstat(one.get(), &oneInfo) != 0 || ::fstat(two.get(), &twoInfo) != 0 ||
-        !S_ISREG(oneInfo.st_mode) || !S_ISREG(twoInfo.st_mode) ||
-        oneInfo.st_size != twoInfo.st_size)
-        return false;
+        !S_ISREG(oneInfo.st_mode) || !S_ISREG(twoInfo.st_mode))
+        return Likeness::Different;
     if (sameInode(oneInfo, twoInfo))
-        return true;
+        return Likeness::SameFile;
+    if (oneInfo.st_size != twoInfo.st_size)
+        return Likeness::Different;
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(one.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     ::posix_fadvise(two.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-    std::vector<char> oneBuffer(copyBufferSize);
-    std::vector<char> twoBuffer(copyBufferSize);
+    // One pair of buffers per thread: comparing many small files must not
+    // pay for fresh memory each time.
+    thread_local std::vector<char> oneBuffer(compareBufferSize);
+    thread_local std::vector<char> twoBuffer(compareBufferSize);
     for (auto left = static_cast<std::uint64_t>(oneInfo.st_size); left > 0;) {
-        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, copyBufferSize));
+        const auto piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, compareBufferSize));
         if (!readFully(one.get(), oneBuffer.data(), piece) ||
             !readFully(two.get(), twoBuffer.data(), piece) ||
             std::memcmp(oneBuffer.data(), twoBuffer.data(), piece) != 0)
-            return false;
+            return Likeness::Different;
         left -= piece;
     }
-    return true;
+    return Likeness::SameContent;
 }
 
 bool writeFileAtomically(const std::u16string &path, const std::string &bytes,

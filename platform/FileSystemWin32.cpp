@@ -342,24 +342,38 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     return true;
 }
 
-bool sameContents(const std::u16string &a, const std::u16string &b)
+Likeness compareFiles(const std::u16string &a, const std::u16string &b)
 {
     std::wstring first;
     std::wstring second;
     if (!toWidePath(a, first) || !toWidePath(b, second))
-        return false;
+        return Likeness::Different;
     Handle one(::CreateFileW(first.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     Handle two(::CreateFileW(second.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    LARGE_INTEGER oneSize;
-    LARGE_INTEGER twoSize;
+    BY_HANDLE_FILE_INFORMATION oneInfo;
+    BY_HANDLE_FILE_INFORMATION twoInfo;
     if (!one || !two || ::GetFileType(one.get()) != FILE_TYPE_DISK ||
-        ::GetFileType(two.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(one.get(), &oneSize) ||
-        !::GetFileSizeEx(two.get(), &twoSize) || oneSize.QuadPart != twoSize.QuadPart)
-        return false;
-    std::string oneBuffer(1u << 20, '\0');
-    std::string twoBuffer(oneBuffer.size(), '\0');
+        ::GetFileType(two.get()) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(one.get(), &oneInfo) ||
+        !::GetFileInformationByHandle(two.get(), &twoInfo) ||
+        (oneInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (twoInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Likeness::Different;
+    if (oneInfo.dwVolumeSerialNumber == twoInfo.dwVolumeSerialNumber &&
+        oneInfo.nFileIndexHigh == twoInfo.nFileIndexHigh &&
+        oneInfo.nFileIndexLow == twoInfo.nFileIndexLow)
+        return Likeness::SameFile;
+    if (oneInfo.nFileSizeHigh != twoInfo.nFileSizeHigh ||
+        oneInfo.nFileSizeLow != twoInfo.nFileSizeLow)
+        return Likeness::Different;
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(oneInfo.nFileSizeHigh) << 32) | oneInfo.nFileSizeLow;
+    // One pair of buffers per thread: comparing many small files must not
+    // pay for fresh memory each time.
+    thread_local std::string oneBuffer(256u * 1024, '\0');
+    thread_local std::string twoBuffer(oneBuffer.size(), '\0');
     const auto readFully = [](HANDLE file, std::string &buffer, DWORD size) {
         DWORD done = 0;
         while (done < size) {
@@ -370,15 +384,15 @@ bool sameContents(const std::u16string &a, const std::u16string &b)
         }
         return true;
     };
-    for (auto left = static_cast<std::uint64_t>(oneSize.QuadPart); left > 0;) {
+    for (std::uint64_t left = size; left > 0;) {
         const auto piece =
             static_cast<DWORD>(std::min<std::uint64_t>(left, std::uint64_t(oneBuffer.size())));
         if (!readFully(one.get(), oneBuffer, piece) || !readFully(two.get(), twoBuffer, piece) ||
             std::memcmp(oneBuffer.data(), twoBuffer.data(), piece) != 0)
-            return false;
+            return Likeness::Different;
         left -= piece;
     }
-    return true;
+    return Likeness::SameContent;
 }
 
 bool writeFileAtomically(const std::u16string &path, const std::string &bytes,

@@ -2,6 +2,7 @@
 // of the same name is reused when it holds the same content, and otherwise
 // the copy takes the next free name.
 #include "MigrationFixture.h"
+#include "migration/TargetNames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -188,3 +189,32 @@ TEST_P(MigrationFolderTargetTest, AFolderOfTheSameNameIsReusedOnlyWhenItsFilesAr
 INSTANTIATE_TEST_SUITE_P(HostStyle, MigrationFolderTargetTest, ::testing::Values(hostPathStyle()));
 
 } // namespace
+
+TEST(TargetName, IsTheLastPartAfterTrailingSeparatorsAndNeverEmptyOrADotName)
+{
+    struct Case
+    {
+        QString path;
+        PathStyle style;
+        QString name;
+        bool refused;
+    };
+    const PathStyle W = PathStyle::Windows;
+    const PathStyle P = PathStyle::Posix;
+    const Case cases[] = {
+        {"C:\\Media\\other\\", W, "other", false},
+        {"C:\\Media\\other/", W, "other", false},
+        {"/media/other//", P, "other", false},
+        {"/media/a\\", P, "a\\", false}, // a backslash is a name character there
+        {"C:\\", W, "", true},
+        {"C:", W, "", true},
+        {"/", P, "", true},
+        {"/media/deep/..", P, "..", true},
+        {"C:\\Media\\.\\", W, ".", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(nameInTarget(c.path, c.style), c.name);
+        EXPECT_EQ(leadsOutside(nameInTarget(c.path, c.style)), c.refused);
+    }
+}

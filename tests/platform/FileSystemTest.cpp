@@ -453,8 +453,9 @@ TEST_F(FileSystem, AFailedCopyRemovesOnlyWhatItCreated)
 }
 #endif
 
-TEST_F(FileSystem, SameContentsComparesSizeAndEveryByte)
+TEST_F(FileSystem, CompareFilesLooksAtIdentitySizeAndEveryByte)
 {
+    using platform::Likeness;
     const std::string big = pattern(3 * 1024 * 1024 + 5);
     std::string bigButOne = big;
     bigButOne.back() ^= 1;
@@ -465,16 +466,26 @@ TEST_F(FileSystem, SameContentsComparesSizeAndEveryByte)
     dir.write(u"empty", "");
     dir.write(u"empty too", "");
     dir.makeFolder(u"folder");
-    const std::vector<std::tuple<std::u16string, std::u16string, bool>> cases = {
-        {u"a", u"same", true},          {u"a", u"a", true},
-        {u"empty", u"empty too", true}, {u"a", u"last byte differs", false},
-        {u"a", u"shorter", false},      {u"a", u"missing", false},
-        {u"folder", u"folder", false},
+    std::vector<std::tuple<std::u16string, std::u16string, Likeness>> cases = {
+        {u"a", u"same", Likeness::SameContent},
+        {u"empty", u"empty too", Likeness::SameContent},
+        {u"a", u"a", Likeness::SameFile},
+        {u"a", u"folder/../a", Likeness::SameFile},
+        {u"a", u"last byte differs", Likeness::Different},
+        {u"a", u"shorter", Likeness::Different},
+        {u"a", u"missing", Likeness::Different},
+        {u"folder", u"folder", Likeness::Different},
     };
-    for (const auto &[a, b, same] : cases) {
+#ifndef _WIN32
+    fs::create_hard_link(dir.native(u"a"), dir.native(u"hard"));
+    fs::create_symlink(dir.native(u"same"), dir.native(u"link"));
+    cases.insert(cases.end(),
+                 {{u"a", u"hard", Likeness::SameFile}, {u"a", u"link", Likeness::SameContent}});
+#endif
+    for (const auto &[a, b, likeness] : cases) {
         SCOPED_TRACE(show(a) + " / " + show(b));
-        EXPECT_EQ(platform::sameContents(dir.at(a), dir.at(b)), same);
-        EXPECT_EQ(platform::sameContents(dir.at(b), dir.at(a)), same);
+        EXPECT_EQ(platform::compareFiles(dir.at(a), dir.at(b)), likeness);
+        EXPECT_EQ(platform::compareFiles(dir.at(b), dir.at(a)), likeness);
     }
 }
 
