@@ -2,6 +2,7 @@
 // work runs off the user-interface thread; both hooks are called there.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 namespace tessary {
@@ -12,6 +13,9 @@ struct AnalysisControl
     std::function<void(int done, int total)> progress;
     // True when the caller no longer wants the result.
     std::function<bool()> cancelRequested;
+    // The loaded file's folder: a "./" path names a file inside it. Empty:
+    // such paths are taken as they stand.
+    QString collectionFolder;
 
     bool cancelled() const { return cancelRequested && cancelRequested(); }
     void report(int done, int total) const

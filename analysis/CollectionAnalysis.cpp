@@ -3,6 +3,7 @@
 #include "analysis/JsonDocument.h"
 #include "analysis/ScenePrePass.h"
 #include "analysis/SourceAnalysis.h"
+#include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "platform/FileSystem.h"
 
@@ -67,6 +68,13 @@ AnalysisOutcome analyseCollection(const HeldText &JSONfile, PathStyle style,
     return outcome;
 }
 
+AnalysisControl inFolderOf(const QString &path, PathStyle style, const AnalysisControl &control)
+{
+    AnalysisControl inFolder = control;
+    inFolder.collectionFolder = folderPart(path, style);
+    return inFolder;
+}
+
 OpenedCollection openCollection(const QString &path, PathStyle style,
                                 const AnalysisControl &control)
 {
@@ -78,7 +86,7 @@ OpenedCollection openCollection(const QString &path, PathStyle style,
         return opened;
     }
     opened.JSONfile = std::move(load.JSONfile);
-    opened.analysis = analyseCollection(opened.JSONfile, style, control);
+    opened.analysis = analyseCollection(opened.JSONfile, style, inFolderOf(path, style, control));
     return opened;
 }
 

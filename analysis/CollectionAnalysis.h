@@ -46,6 +46,10 @@ struct OpenedCollection
     AnalysisOutcome analysis; // says why when the file could not be read
 };
 
+// control for a collection loaded from path: its "./" paths name files in
+// path's folder.
+AnalysisControl inFolderOf(const QString &path, PathStyle style, const AnalysisControl &control);
+
 // Loads the file and analyses it: the open-and-analyse command without a
 // window.
 OpenedCollection openCollection(const QString &path, PathStyle style = hostPathStyle(),

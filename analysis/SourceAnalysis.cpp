@@ -1,6 +1,7 @@
 #include "analysis/SourceAnalysis.h"
 
 #include "analysis/ItemIconTable.h"
+#include "core/BundlePath.h"
 #include "core/PathConversions.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
@@ -38,8 +39,9 @@ bool playsLocalFile(const QJsonValue &settings)
 class RowBuilder
 {
 public:
-    RowBuilder(TextEncoding readAs, PathStyle style, Catalogue &catalogue)
-        : m_readAs(readAs), m_style(style), m_catalogue(catalogue)
+    RowBuilder(TextEncoding readAs, PathStyle style, QString collectionFolder, Catalogue &catalogue)
+        : m_readAs(readAs), m_style(style), m_collectionFolder(std::move(collectionFolder)),
+          m_catalogue(catalogue)
     {}
 
     QString repaired(const QString &name) const { return utf8Repair(name, m_readAs); }
@@ -102,6 +104,12 @@ private:
         row.Name = name;
         row.SourceType = id;
         row.Filename = UnixToWindows(path, m_style, m_readAs);
+        // A packed collection names its media relative to its own folder.
+        if (path.startsWith(QLatin1String("./"))) {
+            const QString inside = bundlePathInside(repaired(path), m_collectionFolder, m_style);
+            if (!inside.isEmpty())
+                row.Filename = inside;
+        }
         row.Scenes = scenes;
         row.OBSPath = path;
         row.OBSFilePart = lastPart(PathToWindows(path, m_style), m_style);
@@ -118,6 +126,7 @@ private:
 
     TextEncoding m_readAs;
     PathStyle m_style;
+    QString m_collectionFolder;
     Catalogue &m_catalogue;
     QVector<TSource> m_later;
 };
@@ -313,7 +322,7 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, TextEncoding readAs, Pat
         json::readArray(doc.root(), u"transitions").value_or(QJsonArray());
     const int total = int(sources.size() + groups.size() + transitions.size());
     int done = 0;
-    RowBuilder rows(readAs, style, catalogue);
+    RowBuilder rows(readAs, style, control.collectionFolder, catalogue);
 
     // A failure while one source is examined ends the sources part; the rows
     // found so far are complete and stay, and the transitions still count.

@@ -55,7 +55,8 @@ void CollectionOpenJob::start(const QString &path)
 void CollectionOpenJob::startWithText(const QString &path, const HeldText &JSONfile)
 {
     run([path, JSONfile, style = m_style](const AnalysisControl &control) {
-        return OpenedCollection{path, JSONfile, analyseCollection(JSONfile, style, control)};
+        return OpenedCollection{
+            path, JSONfile, analyseCollection(JSONfile, style, inFolderOf(path, style, control))};
     });
 }
 

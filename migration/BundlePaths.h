@@ -6,17 +6,13 @@
 #pragma once
 
 #include "analysis/HeldText.h"
+#include "core/BundlePath.h"
 #include "core/PathStyle.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace tessary {
-
-// The absolute disk path that value ("./media/a.png") names inside folder,
-// or an empty text when it is no such value or would lead outside folder
-// ("./../x", "./a/../../x"). value has real letters.
-QString bundlePathInside(const QString &value, const QString &folder, PathStyle style);
 
 struct ResolvedBundle
 {
