@@ -37,6 +37,21 @@ MigrationArea::MigrationArea(QWidget *parent) : QWidget(parent)
     m_saveRelinkedButton->move(16, 147);
     m_saveRelinkedButton->raise();
 
+    m_packButton = new WrapButton(QStringLiteral("Pack for another computer..."), this);
+    m_packButton->setObjectName(QStringLiteral("PackButton"));
+    m_packButton->setToolTip(QStringLiteral(
+        "Gathers the media and the collection into one folder that can be copied anywhere"));
+    m_packButton->setFixedSize(135, 63);
+    m_packButton->move(163, 16);
+    m_packButton->raise();
+    m_unpackButton = new WrapButton(QStringLiteral("Unpack a moved collection..."), this);
+    m_unpackButton->setObjectName(QStringLiteral("UnpackButton"));
+    m_unpackButton->setToolTip(QStringLiteral(
+        "Saves this packed collection with the paths of this computer beside your others"));
+    m_unpackButton->setFixedSize(135, 44);
+    m_unpackButton->move(163, 91);
+    m_unpackButton->raise();
+
     m_typelist = new QListWidget(this);
     m_typelist->setObjectName(QStringLiteral("Typelist"));
     m_typelist->hide();

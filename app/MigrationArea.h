@@ -18,6 +18,9 @@ public:
     QPushButton *MigrateButton() const { return m_migrateButton; }
     // "Locate missing files..." and "Save as new collection" (a relinked one).
     QPushButton *LocateButton() const { return m_locateButton; }
+    // "Pack for another computer..." and "Unpack a moved collection...".
+    QPushButton *PackButton() const { return m_packButton; }
+    QPushButton *UnpackButton() const { return m_unpackButton; }
     QPushButton *SaveRelinkedButton() const { return m_saveRelinkedButton; }
     // Collects the distinct source types; never shown.
     QListWidget *Typelist() const { return m_typelist; }
@@ -31,6 +34,8 @@ private:
     QWidget *m_image1;
     QPushButton *m_migrateButton;
     QPushButton *m_locateButton;
+    QPushButton *m_packButton;
+    QPushButton *m_unpackButton;
     QPushButton *m_saveRelinkedButton;
     QListWidget *m_typelist;
 };

@@ -108,6 +108,16 @@ QPushButton *OpenItemTab::LocateButton() const
     return m_migrationArea->LocateButton();
 }
 
+QPushButton *OpenItemTab::PackButton() const
+{
+    return m_migrationArea->PackButton();
+}
+
+QPushButton *OpenItemTab::UnpackButton() const
+{
+    return m_migrationArea->UnpackButton();
+}
+
 QPushButton *OpenItemTab::SaveRelinkedButton() const
 {
     return m_migrationArea->SaveRelinkedButton();
@@ -128,12 +138,14 @@ void OpenItemTab::setAnalysing(bool running)
     m_showMissingOnly->setEnabled(!running);
     m_masterListBox->setEnabled(!running);
     MigrateButton()->setEnabled(!running && m_migrationAllowed);
+    PackButton()->setEnabled(!running && m_migrationAllowed);
 }
 
 void OpenItemTab::setMigrationAllowed(bool allowed)
 {
     m_migrationAllowed = allowed;
     MigrateButton()->setEnabled(!m_analysing && allowed);
+    PackButton()->setEnabled(!m_analysing && allowed);
 }
 
 void OpenItemTab::releaseSelection()

@@ -35,6 +35,8 @@ public:
     PreviewPane *preview() const { return m_preview; }
     QPushButton *MigrateButton() const;
     QPushButton *LocateButton() const;
+    QPushButton *PackButton() const;
+    QPushButton *UnpackButton() const;
     QPushButton *SaveRelinkedButton() const;
     // "Show missing only" above the list.
     QCheckBox *ShowMissingOnly() const { return m_showMissingOnly; }

@@ -17,6 +17,7 @@
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
 #include "migration/NewCollectionFile.h"
+#include "migration/Unpacking.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
 #include "review/ReviewModel.h"
@@ -104,6 +105,8 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_header->donationButton(), &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(m_openItem->MigrateButton(), &QPushButton::clicked, this, &TForm1::MigrateButtonClick);
     connect(m_openItem->LocateButton(), &QPushButton::clicked, this, &TForm1::LocateButtonClick);
+    connect(m_openItem->PackButton(), &QPushButton::clicked, this, &TForm1::PackButtonClick);
+    connect(m_openItem->UnpackButton(), &QPushButton::clicked, this, &TForm1::UnpackButtonClick);
     connect(m_openItem->SaveRelinkedButton(), &QPushButton::clicked, this,
             &TForm1::SaveRelinkedButtonClick);
     connect(m_mainTabControl, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
@@ -204,9 +207,12 @@ void TForm1::Button1Click()
     request.fileName = QStringLiteral("*.*");
     // The dialog's answer enters here, so it is brought into native form here.
     const QString chosen = nativeForm(m_dialogs->chooseFile(this, request), m_paths.style);
-    if (chosen.isEmpty())
-        return;
+    if (!chosen.isEmpty())
+        openFile(chosen);
+}
 
+void TForm1::openFile(const QString &chosen)
+{
     m_mainTabControl->show();
     m_errortimer.stop();
     m_analysisLabel->setVisible(true);
@@ -289,16 +295,53 @@ void TForm1::Button2Click()
 
 void TForm1::MigrateButtonClick()
 {
+    startMigration(false);
+}
+
+void TForm1::PackButtonClick()
+{
+    startMigration(true);
+}
+
+void TForm1::startMigration(bool pack)
+{
     if (isAnalysing())
         return;
     // The migration refuses to start while items are missing; the window
     // says which, beside the refusal in the log.
     const bool refused = catalogue().ErrorCount() > 0;
-    m_migration->MigrateButtonClick({catalogue(), m_JSONfile, m_openedFileName,
-                                     m_paths.sceneCollectionFolder, m_paths.migrationStartFolder,
-                                     m_paths.style});
+    MigrationInputs inputs{catalogue(),
+                           m_JSONfile,
+                           m_openedFileName,
+                           m_paths.sceneCollectionFolder,
+                           m_paths.migrationStartFolder,
+                           m_paths.style};
+    inputs.pack = pack;
+    m_migration->MigrateButtonClick(std::move(inputs));
     if (refused)
         showRefusal();
+}
+
+void TForm1::UnpackButtonClick()
+{
+    if (isAnalysing() || m_openedFileName.isEmpty())
+        return;
+    const UnpackOutcome unpacked = unpackCollection(
+        m_openedFileName, m_JSONfile, m_paths.sceneCollectionFolder, m_clock.now(), m_paths.style);
+    StatusLine status;
+    status.tone = StatusLine::Tone::Red;
+    if (!unpacked.ok()) {
+        status.text = unpacked.failure;
+    } else if (unpacked.resolved.isEmpty()) {
+        status.text = tr("Nothing to unpack: no path of this collection starts with \"./\"");
+    } else if (!unpacked.saved) {
+        status.text = tr("The unpacked collection could not be saved: %1").arg(unpacked.saveError);
+    } else {
+        // The new collection is what the user goes on with.
+        openFile(unpacked.newFilePath);
+        return;
+    }
+    showStatus(status);
 }
 
 void TForm1::showRefusal()
@@ -398,14 +441,17 @@ void TForm1::setAnalysing(bool running)
     m_progress->setVisible(running);
     if (running)
         m_progress->setRange(0, 0);
-    updateRelinkButtons();
+    updateCollectionButtons();
 }
 
-void TForm1::updateRelinkButtons()
+void TForm1::updateCollectionButtons()
 {
     const bool idle = !isAnalysing();
     m_openItem->LocateButton()->setEnabled(idle && m_analysisOk && catalogue().ErrorCount() > 0);
     m_openItem->SaveRelinkedButton()->setEnabled(idle && m_relinked);
+    // A packed collection names its media with "./" paths.
+    m_openItem->UnpackButton()->setEnabled(idle && m_analysisOk &&
+                                           m_JSONfile.text().contains(QLatin1String("\"./")));
 }
 
 void TForm1::LocateButtonClick()

@@ -77,6 +77,11 @@ public slots:
     void Button2Click();
     void ErrortimerTimer();
     void MigrateButtonClick();
+    // "Pack for another computer...": the migration into a bundle folder.
+    void PackButtonClick();
+    // "Unpack a moved collection...": the loaded packed collection with this
+    // computer's paths, saved beside the user's others and opened.
+    void UnpackButtonClick();
     // "Locate missing files...": the search dialog; its accepted choices
     // rewrite the held text and the collection is analysed again.
     void LocateButtonClick();
@@ -107,7 +112,9 @@ private:
     void enterMigrationState();
     void setMigrationState(bool on);
     void applyRelink(const RelinkChoices &choices);
-    void updateRelinkButtons();
+    void startMigration(bool pack);
+    void openFile(const QString &path);
+    void updateCollectionButtons();
 
     std::unique_ptr<UserDialogs> m_dialogs;
     std::unique_ptr<SystemShell> m_shell;

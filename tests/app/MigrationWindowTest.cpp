@@ -223,3 +223,43 @@ TEST_P(MigrationWindowTest, ClosingDuringAnAttemptAsksThenStopsAndWaits)
     EXPECT_TRUE(log().contains("no file saved")) << log().toStdString();
     EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
 }
+
+// Pack for another computer, open the bundle where it lies, unpack it: the
+// window reads the bundle's "./" paths and the unpacked collection opens.
+TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
+{
+    QDir().mkpath(window.hostFile(window.form->initialFolder()));
+    const QString logo = window.picture("media/logo.png", {8, 8});
+    window.open(window.collection("Show.json", "Show", {{"Logo", logo}}));
+    auto *unpack = window.child<QPushButton>("UnpackButton");
+    EXPECT_FALSE(unpack->isEnabled()); // nothing packed here
+
+    const QString bundle = window.place("bundle");
+    window.dialogs().nextFolder = window.dialogForm(bundle);
+    window.dialogs().answerYes = true;
+    QSignalSpy finished(&window.form->migration(), &MigrationController::attemptFinished);
+    window.child<QPushButton>("PackButton")->click();
+    if (finished.isEmpty()) {
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    EXPECT_TRUE(log().endsWith("   Migration completed")) << log().toStdString();
+    EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
+    const QStringList packed = window.filesIn(bundle);
+    EXPECT_TRUE(packed.contains("README.txt"));
+    EXPECT_TRUE(packed.contains("Show (packed 2024.3.7.9.5.3).json"))
+        << packed.join(", ").toStdString();
+    window.child<QPushButton>("Button4")->click();
+
+    window.open(withTrailingSeparator(bundle, GetParam()) + "Show (packed 2024.3.7.9.5.3).json");
+    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "All media files verified");
+    EXPECT_EQ(window.form->catalogue().SourceList[1].Filename,
+              withTrailingSeparator(bundle, GetParam()) +
+                  withTrailingSeparator("media", GetParam()) + "logo.png");
+    ASSERT_TRUE(unpack->isEnabled());
+    unpack->click();
+    window.form->waitForAnalysis();
+    EXPECT_EQ(window.form->windowTitle(), "Tessary V 2.1 - Show (unpacked 2024.3.7.9.5.3)");
+    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "All media files verified");
+    EXPECT_TRUE(window.filesIn(window.form->initialFolder())
+                    .contains("Show (unpacked 2024.3.7.9.5.3).json"));
+}
