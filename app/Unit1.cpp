@@ -446,12 +446,17 @@ void TForm1::setAnalysing(bool running)
 
 void TForm1::updateCollectionButtons()
 {
+    // These are shown only where they apply, so the migration area stays calm.
+    const auto offer = [](QPushButton *button, bool applies) {
+        button->setEnabled(applies);
+        button->setVisible(applies);
+    };
     const bool idle = !isAnalysing();
-    m_openItem->LocateButton()->setEnabled(idle && m_analysisOk && catalogue().ErrorCount() > 0);
-    m_openItem->SaveRelinkedButton()->setEnabled(idle && m_relinked);
+    offer(m_openItem->LocateButton(), idle && m_analysisOk && catalogue().ErrorCount() > 0);
+    offer(m_openItem->SaveRelinkedButton(), idle && m_relinked);
     // A packed collection names its media with "./" paths.
-    m_openItem->UnpackButton()->setEnabled(idle && m_analysisOk &&
-                                           m_JSONfile.text().contains(QLatin1String("\"./")));
+    offer(m_openItem->UnpackButton(),
+          idle && m_analysisOk && m_JSONfile.text().contains(QLatin1String("\"./")));
 }
 
 void TForm1::LocateButtonClick()
