@@ -253,7 +253,13 @@ void TForm1::finishApplying()
         m_openItem->showReportLists({});
     }
     m_openItem->setMigrationAllowed(analysis.ok());
-    showStatus(statusLineFor(analysis));
+    StatusLine status = statusLineFor(analysis);
+    // What the command that led here has to say follows the analysis' line.
+    if (!m_statusNote.isEmpty()) {
+        status.text += QStringLiteral(" - ") + m_statusNote;
+        m_statusNote.clear();
+    }
+    showStatus(status);
     m_analysisOk = analysis.ok();
     m_relinked = m_relinkPending && m_analysisOk;
     m_relinkPending = false;
@@ -337,7 +343,11 @@ void TForm1::UnpackButtonClick()
     } else if (!unpacked.saved) {
         status.text = tr("The unpacked collection could not be saved: %1").arg(unpacked.saveError);
     } else {
-        // The new collection is what the user goes on with.
+        // The new collection is what the user goes on with; the status line
+        // names the "./" paths that were left as they are.
+        if (!unpacked.leftAsIs.isEmpty())
+            m_statusNote = tr("left as they are, leading outside the bundle: %1")
+                               .arg(unpacked.leftAsIs.join(QStringLiteral(", ")));
         openFile(unpacked.newFilePath);
         return;
     }

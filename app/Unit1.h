@@ -128,7 +128,9 @@ private:
     const MigrationClock &m_clock;
     bool m_analysisOk = false;
     bool m_relinkPending = false; // the running analysis is of a relinked text
-    bool m_relinked = false;      // the held text differs from the loaded file by a relink
+    bool m_relinked = false;
+    QString m_statusNote; // shown after the next analysis' status line      // the held text
+                          // differs from the loaded file by a relink
     HeldText m_JSONfile;
     QString m_openedFileName;
     QString m_donationAddress;

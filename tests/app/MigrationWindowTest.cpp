@@ -250,7 +250,13 @@ TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
         << packed.join(", ").toStdString();
     window.child<QPushButton>("Button4")->click();
 
-    window.open(withTrailingSeparator(bundle, GetParam()) + "Show (packed 2024.3.7.9.5.3).json");
+    // A "./" value leading outside the bundle is never resolved, and said so.
+    const QString packedFile =
+        withTrailingSeparator(bundle, GetParam()) + "Show (packed 2024.3.7.9.5.3).json";
+    QByteArray packedBytes = readAll(window.hostFile(packedFile));
+    packedBytes.replace("\"transitions\"", "\"outside\": \"./../elsewhere.png\", \"transitions\"");
+    window.write(packedFile, packedBytes);
+    window.open(packedFile);
     EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "All media files verified");
     EXPECT_EQ(window.form->catalogue().SourceList[1].Filename,
               withTrailingSeparator(bundle, GetParam()) +
@@ -259,7 +265,9 @@ TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
     unpack->click();
     window.form->waitForAnalysis();
     EXPECT_EQ(window.form->windowTitle(), "Tessary V 2.1 - Show (unpacked 2024.3.7.9.5.3)");
-    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "All media files verified");
+    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(),
+              "All media files verified - left as they are, leading outside the bundle: "
+              "./../elsewhere.png");
     EXPECT_TRUE(window.filesIn(window.form->initialFolder())
                     .contains("Show (unpacked 2024.3.7.9.5.3).json"));
 }
