@@ -9,6 +9,7 @@
 #include "migration/MigrationCommand.h"
 #include "report/AnalysisReport.h"
 #include "support/MigrationDoubles.h"
+#include "support/PathStyles.h"
 #include "support/TestFiles.h"
 #include "support/WorkingFolder.h"
 
@@ -330,13 +331,7 @@ TEST_P(ReferenceKinds, AMigrationMovesEveryKindIntoTheTargetFolder)
     EXPECT_TRUE(migrated.JSONfile.text().contains(jsonStringLiteral(unused)));
 }
 
-std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
-{
-    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
-}
-
-INSTANTIATE_TEST_SUITE_P(BothStyles, ReferenceKinds,
-                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+INSTANTIATE_TEST_SUITE_P(BothStyles, ReferenceKinds, bothPathStyles(), pathStyleName);
 
 TEST(ReferenceBadges, PagesTextsTablesScriptsAndShadersHaveBadges)
 {

@@ -4,6 +4,7 @@
 #include "core/AppInfo.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
+#include "support/PathStyles.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -59,13 +60,7 @@ protected:
     MainWindowPathsTest() : MainWindowChecks(GetParam()) {}
 };
 
-std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
-{
-    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
-}
-
-INSTANTIATE_TEST_SUITE_P(BothStyles, MainWindowPathsTest,
-                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+INSTANTIATE_TEST_SUITE_P(BothStyles, MainWindowPathsTest, bothPathStyles(), pathStyleName);
 
 TEST_F(MainWindowTest, StartsWithTitleEmptyStatusLineAndHiddenTabs)
 {

@@ -6,6 +6,7 @@
 #include "migration/MigrationController.h"
 #include "report/ReportTab.h"
 #include "review/ReviewModel.h"
+#include "support/PathStyles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -47,15 +48,9 @@ protected:
     }
 };
 
-std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
-{
-    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
-}
-
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(BothStyles, MigrationWindowTest,
-                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+INSTANTIATE_TEST_SUITE_P(BothStyles, MigrationWindowTest, bothPathStyles(), pathStyleName);
 
 TEST_P(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseRestoresTheWindow)
 {

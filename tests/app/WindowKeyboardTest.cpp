@@ -1,6 +1,7 @@
 // The window without a mouse: Tab walks the controls in reading order, Enter
 // and Space press the focused button, Enter on a folder excludes it.
 #include "app/WindowHarness.h"
+#include "support/PathStyles.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -56,15 +57,9 @@ protected:
     }
 };
 
-std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
-{
-    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
-}
-
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(BothStyles, WindowKeyboardTest,
-                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+INSTANTIATE_TEST_SUITE_P(BothStyles, WindowKeyboardTest, bothPathStyles(), pathStyleName);
 
 TEST_P(WindowKeyboardTest, TabWalksTheControlsInReadingOrder)
 {

@@ -5,6 +5,7 @@
 #include "app/WindowHarness.h"
 #include "review/ReviewListView.h"
 #include "review/ReviewModel.h"
+#include "support/PathStyles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -113,15 +114,9 @@ protected:
     }
 };
 
-std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
-{
-    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
-}
-
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(BothStyles, WindowLayoutTest,
-                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+INSTANTIATE_TEST_SUITE_P(BothStyles, WindowLayoutTest, bothPathStyles(), pathStyleName);
 
 TEST_P(WindowLayoutTest, AtStartTheHeaderAndTheStatusLineSitAtTheTop)
 {

@@ -6,6 +6,7 @@
 #include "review/PreviewPane.h"
 #include "review/ReviewListView.h"
 #include "review/ScaledPicture.h"
+#include "support/PathStyles.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -149,10 +150,5 @@ TEST_P(EveryKindInTheWindow, EveryRowOpensAndSaysWhatItIs)
     EXPECT_EQ(described, 7); // a page, two texts, two colour tables, a shader, a script
 }
 
-std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
-{
-    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
-}
-
-INSTANTIATE_TEST_SUITE_P(BothStyles, EveryKindInTheWindow,
-                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+INSTANTIATE_TEST_SUITE_P(BothStyles, EveryKindInTheWindow, test::bothPathStyles(),
+                         test::pathStyleName);

@@ -5,6 +5,7 @@
 #include "review/ReviewModel.h"
 #include "review/ReviewSortProxy.h"
 #include "review/ScaledPicture.h"
+#include "support/PathStyles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -437,13 +438,7 @@ TEST_P(ReviewPaneTest, TheFirstVideoShowsTheNewSelectionBeforeThePlayerStarts)
     }));
 }
 
-std::string styleName(const ::testing::TestParamInfo<PathStyle> &info)
-{
-    return info.param == PathStyle::Windows ? "WindowsPaths" : "HostPaths";
-}
-
-INSTANTIATE_TEST_SUITE_P(BothStyles, ReviewPaneTest,
-                         ::testing::Values(hostPathStyle(), PathStyle::Windows), styleName);
+INSTANTIATE_TEST_SUITE_P(BothStyles, ReviewPaneTest, bothPathStyles(), pathStyleName);
 
 TEST(PreviewKindTest, ExtensionDecidesHowAFileIsPreviewed)
 {
