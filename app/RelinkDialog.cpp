@@ -190,7 +190,10 @@ void RelinkDialog::showOutcome(const SearchOutcome &outcome)
     m_outcome = outcome;
     QString summary = tr("%1 folders and %2 files seen").arg(outcome.folders).arg(outcome.files);
     if (outcome.unreadable > 0)
-        summary += tr("; %1 folders could not be read and were skipped").arg(outcome.unreadable);
+        summary +=
+            outcome.unreadable == 1
+                ? tr("; 1 folder could not be read and was skipped")
+                : tr("; %1 folders could not be read and were skipped").arg(outcome.unreadable);
     if (outcome.cancelled)
         summary += tr("; the search was cancelled");
     m_progress->setText(summary);

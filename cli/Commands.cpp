@@ -189,9 +189,12 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
                     .arg(missing, candidates.join(QStringLiteral(" | "))));
     }
     if (found.unreadable > 0)
-        result.standardError += QStringLiteral("tessary-cli: %1 folders could not be read and "
-                                               "were skipped\n")
-                                    .arg(found.unreadable);
+        result.standardError +=
+            QStringLiteral("tessary-cli: %1 could not be read and %2 "
+                           "skipped\n")
+                .arg(found.unreadable == 1 ? QStringLiteral("1 folder")
+                                           : QStringLiteral("%1 folders").arg(found.unreadable),
+                     found.unreadable == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 
     if (choices.isEmpty()) {
         out(QStringLiteral("Nothing found; no collection saved\n"));

@@ -86,7 +86,8 @@ TEST(CliRelink, NothingFoundSavesNothingAndAnUnreadableFileFails)
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.out.contains("not found: D:/Stream/clips/intro.mp4"));
     EXPECT_TRUE(none.out.contains("Nothing found; no collection saved"));
-    EXPECT_TRUE(none.err.contains("1 folders could not be read")) << none.err.toStdString();
+    EXPECT_TRUE(none.err.contains("1 folder could not be read and was skipped"))
+        << none.err.toStdString();
     EXPECT_TRUE(show.saved().isEmpty());
 
     temp.write("notes.json", "just text");
