@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -400,6 +401,17 @@ void TForm1::Button4Click()
         m_JSONfile = std::move(*stored);
     setMigrationState(false);
     m_mainTabControl->setCurrentWidget(m_openItem);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Without a display (tests, benchmarks) nothing is ever shown or played.
+    static constexpr int kAfterFirstPaintMs = 300;
+    if (!m_playerPrepared && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        m_playerPrepared = true;
+        QTimer::singleShot(kAfterFirstPaintMs, m_openItem->preview(), &PreviewPane::preparePlayer);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -98,6 +98,9 @@ protected:
     // Closing while a migration runs asks first, then stops it after its
     // current file and waits, so no copy is left half-written.
     void closeEvent(QCloseEvent *event) override;
+    // Once the window is on screen, the preview's media back-end is started
+    // in the background of the user's first look, not at the first video.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
@@ -129,8 +132,9 @@ private:
     bool m_analysisOk = false;
     bool m_relinkPending = false; // the running analysis is of a relinked text
     bool m_relinked = false;
-    QString m_statusNote; // shown after the next analysis' status line      // the held text
-                          // differs from the loaded file by a relink
+    QString m_statusNote;          // shown after the next analysis' status line
+    bool m_playerPrepared = false; // the held text
+                                   // differs from the loaded file by a relink
     HeldText m_JSONfile;
     QString m_openedFileName;
     QString m_donationAddress;

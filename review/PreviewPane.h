@@ -49,6 +49,9 @@ public:
     void Playmedia(const QString &DaFilename);
     // Stops playback and hides the video area; the picture stays.
     void stopPlayback();
+    // Starts the media back-end now, which takes a moment, so that the first
+    // playback does not hold the window later.
+    void preparePlayer() { ensurePlayer(); }
     // Stops playback and empties the picture.
     void clear();
 
