@@ -57,9 +57,9 @@ AnalysisOutcome analyseCollection(const HeldText &JSONfile, PathStyle style,
     if (!outcome.failure.isEmpty())
         return outcome;
 
-    PreProcessScenes(*doc, JSONfile.encoding(), outcome.catalogue);
+    PreProcessScenes(*doc, JSONfile.form(), outcome.catalogue);
     const SceneAssociation association(outcome.catalogue);
-    ProcessSourcesAndStingers(*doc, JSONfile.encoding(), style, association, outcome.catalogue,
+    ProcessSourcesAndStingers(*doc, JSONfile.form(), style, association, outcome.catalogue,
                               control);
     if (control.cancelled()) {
         outcome.catalogue = Catalogue();

@@ -33,16 +33,16 @@ QString normalizeLines(QString input)
 
 } // namespace
 
-HeldText::HeldText(const QString &text, TextEncoding encoding) : m_encoding(encoding)
+HeldText::HeldText(const QString &text, const TextForm &form) : m_form(form)
 {
     setText(text);
 }
 
-HeldText HeldText::fromFileBytes(const QByteArray &bytes)
+HeldText HeldText::fromFileBytes(const QByteArray &bytes, platform::CodePage codePage)
 {
-    TextEncoding encoding = TextEncoding::Ansi;
-    const QString text = decodeFileBytes(bytes, &encoding);
-    return HeldText(text, encoding);
+    TextForm form;
+    const QString text = decodeFileBytes(bytes, &form, codePage);
+    return HeldText(text, form);
 }
 
 void HeldText::setText(const QString &text)
@@ -60,7 +60,7 @@ QStringList HeldText::lines() const
 
 QByteArray HeldText::toFileBytes() const
 {
-    return encodeFileText(m_text, m_encoding);
+    return encodeFileText(m_text, m_form);
 }
 
 } // namespace tessary

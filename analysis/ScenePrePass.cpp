@@ -4,7 +4,7 @@
 
 namespace tessary {
 
-void PreProcessScenes(const JsonDocument &doc, TextEncoding readAs, Catalogue &catalogue)
+void PreProcessScenes(const JsonDocument &doc, const TextForm &readAs, Catalogue &catalogue)
 {
     catalogue.SceneList.clear();
     catalogue.CollectionName = json::readText(doc.root(), u"name");

@@ -18,7 +18,7 @@ namespace tessary {
 //
 // A scene whose "settings" has no "items" array ends the pass: that scene is
 // kept with no items and later entries are not examined.
-void PreProcessScenes(const JsonDocument &doc, TextEncoding readAs, Catalogue &catalogue);
+void PreProcessScenes(const JsonDocument &doc, const TextForm &readAs, Catalogue &catalogue);
 
 // Answers which scenes show a source, from the scenes of one catalogue.
 class SceneAssociation

@@ -39,7 +39,7 @@ bool playsLocalFile(const QJsonValue &settings)
 class RowBuilder
 {
 public:
-    RowBuilder(TextEncoding readAs, PathStyle style, QString collectionFolder, Catalogue &catalogue)
+    RowBuilder(const TextForm &readAs, PathStyle style, QString collectionFolder, Catalogue &catalogue)
         : m_readAs(readAs), m_style(style), m_collectionFolder(std::move(collectionFolder)),
           m_catalogue(catalogue)
     {}
@@ -124,7 +124,7 @@ private:
                              : ItemIcon::Status404;
     }
 
-    TextEncoding m_readAs;
+    TextForm m_readAs;
     PathStyle m_style;
     QString m_collectionFolder;
     Catalogue &m_catalogue;
@@ -310,7 +310,7 @@ void examineSource(const QJsonValue &entry, const SceneAssociation &scenes, RowB
 
 } // namespace
 
-void ProcessSourcesAndStingers(const JsonDocument &doc, TextEncoding readAs, PathStyle style,
+void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, PathStyle style,
                                const SceneAssociation &scenes, Catalogue &catalogue,
                                const AnalysisControl &control)
 {

@@ -21,7 +21,7 @@ namespace tessary {
 // filters' files and its items' stingers; the track mattes of "transitions";
 // the scripts. A setting that OBS would not read (its flag off or absent)
 // gives no row.
-void ProcessSourcesAndStingers(const JsonDocument &doc, TextEncoding readAs, PathStyle style,
+void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, PathStyle style,
                                const SceneAssociation &scenes, Catalogue &catalogue,
                                const AnalysisControl &control = {});
 

@@ -40,7 +40,7 @@ void CollectionOpenJob::run(std::function<OpenedCollection(const AnalysisControl
             // here, not on the user-interface thread.
             if (result.opened.analysis.ok() && !promise.isCanceled())
                 result.report = MakeReport(result.opened.analysis.catalogue, result.opened.path,
-                                           result.opened.JSONfile.encoding(), style);
+                                           result.opened.JSONfile.form(), style);
             promise.addResult(std::move(result));
         }));
 }

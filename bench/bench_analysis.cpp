@@ -280,7 +280,7 @@ void BM_LoadAndCatalogue(benchmark::State &state)
         const LoadOutcome load = loadCollectionFile(path);
         const std::optional<JsonDocument> doc = JsonDocument::parse(load.JSONfile.text());
         Catalogue catalogue;
-        PreProcessScenes(*doc, load.JSONfile.encoding(), catalogue);
+        PreProcessScenes(*doc, load.JSONfile.form(), catalogue);
         const SceneAssociation association(catalogue);
         if (catalogue.SceneCount() != kScenes)
             throw std::runtime_error("the generated collection lost scenes");

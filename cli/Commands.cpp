@@ -50,7 +50,7 @@ CommandResult runReport(const QString &file)
 
     const Catalogue &catalogue = opened.analysis.catalogue;
     const AnalysisReport report =
-        MakeReport(catalogue, path, opened.JSONfile.encoding(), hostPathStyle());
+        MakeReport(catalogue, path, opened.JSONfile.form(), hostPathStyle());
     CommandResult result;
     result.standardOutput = report.text() + QLatin1Char('\n');
     result.exitStatus = catalogue.ErrorCount() == 0 ? AllItemsPresent : ItemsMissing;

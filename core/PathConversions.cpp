@@ -22,7 +22,7 @@ QString PathToUnix(const QString &Erinn, PathStyle style)
     return result.replace(u'\\', u'/');
 }
 
-QString UnixToWindows(const QString &Erinn, PathStyle style, TextEncoding readAs)
+QString UnixToWindows(const QString &Erinn, PathStyle style, const TextForm &readAs)
 {
     return utf8Repair(PathToWindows(Erinn, style), readAs);
 }

@@ -22,7 +22,7 @@ QString PathToUnix(const QString &Erinn, PathStyle style);
 
 // JSON form to disk form: the separators as PathToWindows, then the UTF-8
 // repair for a text read as readAs.
-QString UnixToWindows(const QString &Erinn, PathStyle style, TextEncoding readAs);
+QString UnixToWindows(const QString &Erinn, PathStyle style, const TextForm &readAs);
 
 // Disk form to the separators of the JSON form; nothing else changes.
 QString WindowsToUnix(const QString &Erinn, PathStyle style);

@@ -25,32 +25,41 @@ QByteArray toBytes(const std::string &s)
 
 } // namespace
 
-QString decodeFileBytes(const QByteArray &bytes, TextEncoding *found)
+QString decodeFileBytes(const QByteArray &bytes, TextForm *found, platform::CodePage codePage)
 {
     const std::string_view all(bytes.constData(), size_t(bytes.size()));
-    TextEncoding encoding = TextEncoding::Ansi;
+    TextForm form(TextEncoding::Ansi, codePage);
     std::u16string text;
     if (startsWith(all, kUtf8Mark)) {
-        encoding = TextEncoding::Utf8Bom;
+        form.encoding = TextEncoding::Utf8Bom;
         text = platform::decodeUtf8(all.substr(kUtf8Mark.size()));
     } else if (startsWith(all, kUtf16LEMark)) {
-        encoding = TextEncoding::Utf16LE;
+        form.encoding = TextEncoding::Utf16LE;
         text = platform::decodeUtf16(all.substr(kUtf16LEMark.size()), false);
     } else if (startsWith(all, kUtf16BEMark)) {
-        encoding = TextEncoding::Utf16BE;
+        form.encoding = TextEncoding::Utf16BE;
         text = platform::decodeUtf16(all.substr(kUtf16BEMark.size()), true);
     } else {
-        text = platform::decodeAnsi(all);
+        text = platform::decodeCodePage(all, codePage);
+        const bool kept = platform::encodeCodePage(text, codePage) == all;
+        if (!kept || !platform::isSingleByte(codePage)) {
+            if (platform::isWellFormedUtf8(all)) {
+                form.encoding = TextEncoding::Utf8;
+                text = platform::decodeUtf8(all);
+            } else {
+                form.keepable = kept;
+            }
+        }
     }
     if (found)
-        *found = encoding;
+        *found = form;
     return fromU16(text);
 }
 
-QByteArray encodeFileText(const QString &text, TextEncoding encoding)
+QByteArray encodeFileText(const QString &text, const TextForm &form)
 {
     const std::u16string units = toU16(text);
-    switch (encoding) {
+    switch (form.encoding) {
     case TextEncoding::Utf8Bom:
         return QByteArray(kUtf8Mark.data(), qsizetype(kUtf8Mark.size())) +
                toBytes(platform::encodeUtf8(units));
@@ -60,10 +69,12 @@ QByteArray encodeFileText(const QString &text, TextEncoding encoding)
     case TextEncoding::Utf16BE:
         return QByteArray(kUtf16BEMark.data(), qsizetype(kUtf16BEMark.size())) +
                toBytes(platform::encodeUtf16(units, true));
+    case TextEncoding::Utf8:
+        return toBytes(platform::encodeUtf8(units));
     case TextEncoding::Ansi:
         break;
     }
-    return toBytes(platform::encodeAnsi(units));
+    return toBytes(platform::encodeCodePage(units, form.codePage));
 }
 
 } // namespace tessary

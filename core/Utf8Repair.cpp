@@ -18,25 +18,26 @@ bool isAscii(const QString &text)
 
 } // namespace
 
-QString utf8Repair(const QString &text, TextEncoding readAs)
+QString utf8Repair(const QString &text, const TextForm &readAs)
 {
-    if (readAs != TextEncoding::Ansi || isAscii(text))
+    if (readAs.encoding != TextEncoding::Ansi || isAscii(text))
         return text;
     const std::u16string units = toU16(text);
-    if (!platform::isExactlyAnsi(units))
+    if (!platform::isExactlyIn(units, readAs.codePage))
         return text;
-    const std::string bytes = platform::encodeAnsi(units);
+    const std::string bytes = platform::encodeCodePage(units, readAs.codePage);
     if (!platform::isWellFormedUtf8(bytes))
         return text;
     return fromU16(platform::decodeUtf8(bytes));
 }
 
-QString inTextForm(const QString &value, TextEncoding readAs)
+QString inTextForm(const QString &value, const TextForm &readAs)
 {
-    if (readAs != TextEncoding::Ansi || isAscii(value))
+    if (readAs.encoding != TextEncoding::Ansi || isAscii(value))
         return value;
     const QString realLetters = utf8Repair(value, readAs);
-    return fromU16(platform::decodeAnsi(platform::encodeUtf8(toU16(realLetters))));
+    return fromU16(
+        platform::decodeCodePage(platform::encodeUtf8(toU16(realLetters)), readAs.codePage));
 }
 
 } // namespace tessary

@@ -77,9 +77,11 @@ void checkSaveAndReload(const QByteArray &fileBytes, const HeldText &held, QStri
     const QByteArray saved = held.toFileBytes();
     if (!(HeldText::fromFileBytes(saved) == held))
         broken << QStringLiteral("the text read back from its own bytes differs");
-    // Without a mark every byte is one character: saving gives back each byte
-    // the file held, only the line breaks normalised.
-    if (held.encoding() == TextEncoding::Ansi &&
+    // Without a mark the text is held so that saving gives back each byte the
+    // file held, only the line breaks normalised, or it is never saved.
+    const bool noMark =
+        held.encoding() == TextEncoding::Ansi || held.encoding() == TextEncoding::Utf8;
+    if (noMark && held.keepable() &&
         withoutLineBreaksAndNuls(saved) != withoutLineBreaksAndNuls(fileBytes))
         broken << QStringLiteral("saving changed bytes other than line breaks");
 }
@@ -103,7 +105,7 @@ void checkRewriting(const HeldText &held, const Catalogue &catalogue, QStringLis
         rewriter.replace(catalogue.CollectionName,
                          catalogue.CollectionName + QStringLiteral(" (migrated 2024.3.7.9.5.3)"));
     const AnalysisOutcome again =
-        analyseCollection(HeldText(rewriter.text(), held.encoding()), hostPathStyle());
+        analyseCollection(HeldText(rewriter.text(), held.form()), hostPathStyle());
     if (!again.ok())
         broken << QStringLiteral("the rewritten text is no collection: ") + again.failure;
 }
@@ -126,7 +128,7 @@ QStringList checkAnalysisPath(const QByteArray &fileBytes)
 
     checkRows(outcome.catalogue, broken);
     const AnalysisReport report = MakeReport(outcome.catalogue, QStringLiteral("/fuzz/input.json"),
-                                             held.encoding(), hostPathStyle());
+                                             held.form(), hostPathStyle());
     if (report.lines.isEmpty())
         broken << QStringLiteral("an empty report");
     QStringList folders = report.Folderlist;

@@ -11,7 +11,7 @@ ResolvedBundle resolveBundlePaths(const HeldText &text, const QString &folder, P
 {
     JsonStringRewriter rewriter(text.text());
     ResolvedBundle result;
-    const TextEncoding readAs = text.encoding();
+    const TextForm readAs = text.form();
     for (const QString &inText : rewriter.valuesStartingWith(QStringLiteral("./"))) {
         const QString value = utf8Repair(inText, readAs);
         const QString path = bundlePathInside(value, folder, style);

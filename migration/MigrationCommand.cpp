@@ -46,6 +46,7 @@ void countWork(const Catalogue &catalogue, ProgressMeter &meter)
 }
 
 const QString kBundleMedia = QStringLiteral("media");
+const QString kEncodingCannotBeKept = QStringLiteral("the file's text encoding cannot be kept");
 
 } // namespace
 
@@ -157,7 +158,7 @@ struct MigrationCommand::Attempt
 
 QString MigrationCommand::shown(const QString &inText) const
 {
-    return utf8Repair(inText, m_in.JSONfile.encoding());
+    return utf8Repair(inText, m_in.JSONfile.form());
 }
 
 QString MigrationCommand::inTextForm(const QString &value) const
@@ -166,7 +167,7 @@ QString MigrationCommand::inTextForm(const QString &value) const
     // UTF-8 bytes, one code-page character per byte; a text read with a mark
     // holds real characters. value may be in either form (a \u escape reads
     // as a real character even in a text without a mark).
-    return tessary::inTextForm(value, m_in.JSONfile.encoding());
+    return tessary::inTextForm(value, m_in.JSONfile.form());
 }
 
 MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
@@ -174,6 +175,15 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
 {
     const Catalogue &catalogue = m_in.catalogue;
     Attempt attempt(plan, m_in, progress);
+    // Refused before any copy: the new file could not be written without
+    // changing bytes of the loaded one that no path or name touches.
+    if (!m_in.JSONfile.keepable()) {
+        return endInFailure(attempt,
+                            {QStringLiteral("  The loaded file is neither UTF-8 nor text in the "
+                                            "system's code page, so it cannot be written back "
+                                            "unchanged"),
+                             failedLine(kEncodingCannotBeKept)});
+    }
     countWork(catalogue, attempt.meter);
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
@@ -386,7 +396,7 @@ bool MigrationCommand::renameCollection(Attempt &attempt)
 MigrationOutcome MigrationCommand::save(Attempt &attempt)
 {
     MigrationOutcome &outcome = attempt.outcome;
-    outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.encoding());
+    outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.form());
     const QString newFilePath = withTrailingSeparator(attempt.plan.saveFolder, m_in.style) +
                                 attempt.plan.newBaseName + QStringLiteral(".json");
     log(QStringLiteral("Now saving JSON object to ") + newFilePath);
@@ -443,7 +453,7 @@ MigrationOutcome MigrationCommand::endInFailure(Attempt &attempt, const QStringL
     for (const QString &line : closingLines)
         log(line);
     MigrationOutcome &outcome = attempt.outcome;
-    outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.encoding());
+    outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.form());
     outcome.colour = StripColour::Red;
     return outcome;
 }

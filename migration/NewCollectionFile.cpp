@@ -18,20 +18,24 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
                suffix;
     };
     SavedCollection result;
+    result.path = withTrailingSeparator(folder, style) +
+                  renamed(ExtractPureFilename(lastPart(loadedFile, style), style)) +
+                  QStringLiteral(".json");
+    if (!text.keepable()) {
+        // Writing it would change bytes that no value of ours touches.
+        result.error = QStringLiteral("the file's text encoding cannot be kept");
+        return result;
+    }
     JsonStringRewriter rewriter(text.text());
     const std::optional<QString> name = rewriter.topLevelValue(QStringLiteral("name"));
     if (!name) {
         result.error = QStringLiteral("the collection has no \"name\" to mark as new");
         return result;
     }
-    const QString shownName = utf8Repair(*name, text.encoding());
+    const QString shownName = utf8Repair(*name, text.form());
     rewriter.setTopLevelValue(QStringLiteral("name"),
-                              inTextForm(renamed(shownName), text.encoding()));
-    const QByteArray bytes = HeldText(rewriter.text(), text.encoding()).toFileBytes();
-
-    result.path = withTrailingSeparator(folder, style) +
-                  renamed(ExtractPureFilename(lastPart(loadedFile, style), style)) +
-                  QStringLiteral(".json");
+                              inTextForm(renamed(shownName), text.form()));
+    const QByteArray bytes = HeldText(rewriter.text(), text.form()).toFileBytes();
     std::u16string error;
     result.saved = platform::writeFileAtomically(
         toU16(result.path), std::string(bytes.constData(), size_t(bytes.size())), &error);

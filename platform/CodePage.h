@@ -1,8 +1,8 @@
 // Text conversions between UTF-16 and byte encodings.
 //
-// The "ANSI code page" is the system's single-byte code page: on Windows the
-// active one (GetACP), elsewhere Windows-1252 as Windows maps it, so that every
-// byte survives a decode and encode unchanged.
+// The "ANSI code page" is the system's code page: on Windows the active one
+// (GetACP), elsewhere Windows-1252 as Windows maps it, so that every byte
+// survives a decode and encode unchanged.
 #pragma once
 
 #include <string>
@@ -10,7 +10,34 @@
 
 namespace platform {
 
-// One UTF-16 code unit per byte, as the ANSI code page assigns it.
+// A Windows code page by its number: CodePage{1252}, CodePage{932}.
+enum class CodePage : unsigned int
+{
+};
+
+// The system's ANSI code page: GetACP() on Windows, 1252 elsewhere.
+CodePage ansiCodePage();
+
+// Conversions through a given code page, as Windows converts without flags.
+// Elsewhere Windows-1252 (with its best-fit table) and the double-byte code
+// pages 932, 936, 949 and 950 are known; the latter are modelled on Windows'
+// tables, without its best fit: a character the code page lacks becomes '?'.
+// Any other code page is taken as 1252 there.
+std::u16string decodeCodePage(std::string_view bytes, CodePage codePage);
+std::string encodeCodePage(std::u16string_view text, CodePage codePage);
+
+// True when decoding bytes and encoding the text back gives bytes again.
+bool keepsBytes(std::string_view bytes, CodePage codePage);
+
+// True when every character of text has its own bytes in the code page:
+// decodeCodePage(encodeCodePage(text)) == text.
+bool isExactlyIn(std::u16string_view text, CodePage codePage);
+
+// True for a code page of one byte per character, where every byte sequence
+// survives a decode and encode.
+bool isSingleByte(CodePage codePage);
+
+// The same through the system's ANSI code page.
 std::u16string decodeAnsi(std::string_view bytes);
 
 // Characters the code page lacks become their best-fit byte where there is

@@ -1,10 +1,43 @@
-// The code page conversions where the system has no ANSI code page: Windows-1252
-// as Windows maps it, and the portable UTF-8 decoder.
+// The code page conversions where the system has no code pages of its own:
+// Windows-1252 as Windows maps it, the model of the double-byte code pages
+// and the portable UTF-8 decoder.
 #include "platform/CodePage.h"
+#include "platform/DoubleByteModel.h"
 #include "platform/Utf8Decoder.h"
 #include "platform/Windows1252.h"
 
 namespace platform {
+
+CodePage ansiCodePage()
+{
+    return CodePage{1252};
+}
+
+std::u16string decodeCodePage(std::string_view bytes, CodePage codePage)
+{
+    if (detail::isModelledDoubleByte(codePage))
+        return detail::decodeDoubleByte(bytes, codePage);
+    return detail::decodeWindows1252(bytes);
+}
+
+std::string encodeCodePage(std::u16string_view text, CodePage codePage)
+{
+    if (detail::isModelledDoubleByte(codePage))
+        return detail::encodeDoubleByte(text, codePage);
+    return detail::encodeWindows1252(text);
+}
+
+bool isExactlyIn(std::u16string_view text, CodePage codePage)
+{
+    if (detail::isModelledDoubleByte(codePage))
+        return decodeCodePage(encodeCodePage(text, codePage), codePage) == text;
+    return detail::isExactlyWindows1252(text);
+}
+
+bool isSingleByte(CodePage codePage)
+{
+    return !detail::isModelledDoubleByte(codePage);
+}
 
 std::u16string decodeAnsi(std::string_view bytes)
 {

@@ -1,6 +1,7 @@
-// The code page conversions of Windows: the active ANSI code page and the
-// system's UTF-8 decoder, converting without flags so that best fit and the
-// default character behave as everywhere else on the system.
+// The code page conversions of Windows: the active ANSI code page, any other
+// code page by number and the system's UTF-8 decoder, converting without
+// flags so that best fit and the default character behave as everywhere else
+// on the system.
 #include "platform/CodePage.h"
 #include "platform/WideString.h"
 
@@ -40,11 +41,10 @@ bool appendDecoded(UINT codePage, DWORD flags, std::string_view bytes, std::u16s
     return written > 0;
 }
 
-bool decode(UINT codePage, DWORD flags, std::string_view bytes, std::u16string &out)
+bool decodeUtf8Pieces(UINT codePage, DWORD flags, std::string_view bytes, std::u16string &out)
 {
     while (!bytes.empty()) {
-        const std::size_t length =
-            codePage == CP_UTF8 ? utf8PieceLength(bytes) : std::min(bytes.size(), pieceSize);
+        const std::size_t length = utf8PieceLength(bytes);
         if (!appendDecoded(codePage, flags, bytes.substr(0, length), out))
             return false;
         bytes.remove_prefix(length);
@@ -52,16 +52,7 @@ bool decode(UINT codePage, DWORD flags, std::string_view bytes, std::u16string &
     return true;
 }
 
-} // namespace
-
-std::u16string decodeAnsi(std::string_view bytes)
-{
-    std::u16string out;
-    decode(CP_ACP, 0, bytes, out);
-    return out;
-}
-
-std::string encodeAnsi(std::u16string_view text)
+std::string encode(UINT codePage, std::u16string_view text)
 {
     std::string out;
     while (!text.empty()) {
@@ -71,17 +62,77 @@ std::string encodeAnsi(std::u16string_view text)
         const auto *wide = reinterpret_cast<const wchar_t *>(text.data());
         const int size = static_cast<int>(length);
         const int needed =
-            ::WideCharToMultiByte(CP_ACP, 0, wide, size, nullptr, 0, nullptr, nullptr);
+            ::WideCharToMultiByte(codePage, 0, wide, size, nullptr, 0, nullptr, nullptr);
         if (needed <= 0)
             break;
         const std::size_t start = out.size();
         out.resize(start + static_cast<std::size_t>(needed));
         const int written =
-            ::WideCharToMultiByte(CP_ACP, 0, wide, size, &out[start], needed, nullptr, nullptr);
+            ::WideCharToMultiByte(codePage, 0, wide, size, &out[start], needed, nullptr, nullptr);
         out.resize(start + static_cast<std::size_t>(written > 0 ? written : 0));
         text.remove_prefix(length);
     }
     return out;
+}
+
+// A piece of bytes that does not end between the two bytes of a character.
+std::size_t codePagePieceLength(UINT codePage, std::string_view bytes)
+{
+    if (bytes.size() <= pieceSize)
+        return bytes.size();
+    std::size_t length = pieceSize;
+    // Count back over lead bytes: an odd run ending at the cut is split.
+    std::size_t leads = 0;
+    while (leads < length &&
+           ::IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[length - 1 - leads])))
+        ++leads;
+    return leads % 2 == 1 ? length - 1 : length;
+}
+
+} // namespace
+
+CodePage ansiCodePage()
+{
+    return CodePage{::GetACP()};
+}
+
+std::u16string decodeCodePage(std::string_view bytes, CodePage codePage)
+{
+    const UINT number = static_cast<UINT>(codePage);
+    std::u16string out;
+    while (!bytes.empty()) {
+        const std::size_t length = codePagePieceLength(number, bytes);
+        if (!appendDecoded(number, 0, bytes.substr(0, length), out))
+            break;
+        bytes.remove_prefix(length);
+    }
+    return out;
+}
+
+std::string encodeCodePage(std::u16string_view text, CodePage codePage)
+{
+    return encode(static_cast<UINT>(codePage), text);
+}
+
+bool isExactlyIn(std::u16string_view text, CodePage codePage)
+{
+    return decodeCodePage(encodeCodePage(text, codePage), codePage) == text;
+}
+
+bool isSingleByte(CodePage codePage)
+{
+    CPINFO info{};
+    return ::GetCPInfo(static_cast<UINT>(codePage), &info) && info.MaxCharSize == 1;
+}
+
+std::u16string decodeAnsi(std::string_view bytes)
+{
+    return decodeCodePage(bytes, ansiCodePage());
+}
+
+std::string encodeAnsi(std::u16string_view text)
+{
+    return encodeCodePage(text, ansiCodePage());
 }
 
 bool isExactlyAnsi(std::u16string_view text)
@@ -92,14 +143,14 @@ bool isExactlyAnsi(std::u16string_view text)
 std::u16string decodeUtf8(std::string_view bytes)
 {
     std::u16string out;
-    decode(CP_UTF8, 0, bytes, out);
+    decodeUtf8Pieces(CP_UTF8, 0, bytes, out);
     return out;
 }
 
 bool isWellFormedUtf8(std::string_view bytes)
 {
     std::u16string out;
-    return decode(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, out);
+    return decodeUtf8Pieces(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, out);
 }
 
 } // namespace platform

@@ -48,10 +48,10 @@ RelinkedText relinkText(const HeldText &text, const Catalogue &catalogue,
         if (chosen == choices.constEnd() || done.contains(row.OBSPath))
             continue;
         done.insert(row.OBSPath);
-        const QString newValue = inTextForm(WindowsToUnix(*chosen, style), text.encoding());
+        const QString newValue = inTextForm(WindowsToUnix(*chosen, style), text.form());
         result.rewrittenValues += rewriter.replace(row.OBSPath, newValue);
     }
-    result.JSONfile = HeldText(rewriter.text(), text.encoding());
+    result.JSONfile = HeldText(rewriter.text(), text.form());
     return result;
 }
 

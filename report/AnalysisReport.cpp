@@ -55,7 +55,7 @@ QString AnalysisReport::text() const
 }
 
 AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
-                          TextEncoding readAs, PathStyle style)
+                          const TextForm &readAs, PathStyle style)
 {
     AnalysisReport report;
     QStringList &lines = report.lines;

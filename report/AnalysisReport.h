@@ -27,6 +27,6 @@ struct AnalysisReport
 // catalogue keeps the name as read. style: how the rows' Filename is spelled,
 // which decides where a folder part ends.
 AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
-                          TextEncoding readAs, PathStyle style);
+                          const TextForm &readAs, PathStyle style);
 
 } // namespace tessary

@@ -86,6 +86,7 @@ std::optional<QString> strictlyDecoded(QByteArray bytes, TextEncoding encoding)
     QByteArray mark;
     switch (encoding) {
     case TextEncoding::Ansi:
+    case TextEncoding::Utf8:
         break;
     case TextEncoding::Utf8Bom:
         mark = "\xEF\xBB\xBF";
