@@ -39,7 +39,8 @@ bool playsLocalFile(const QJsonValue &settings)
 class RowBuilder
 {
 public:
-    RowBuilder(const TextForm &readAs, PathStyle style, QString collectionFolder, Catalogue &catalogue)
+    RowBuilder(const TextForm &readAs, PathStyle style, QString collectionFolder,
+               Catalogue &catalogue)
         : m_readAs(readAs), m_style(style), m_collectionFolder(std::move(collectionFolder)),
           m_catalogue(catalogue)
     {}

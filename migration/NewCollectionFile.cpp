@@ -33,8 +33,7 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
         return result;
     }
     const QString shownName = utf8Repair(*name, text.form());
-    rewriter.setTopLevelValue(QStringLiteral("name"),
-                              inTextForm(renamed(shownName), text.form()));
+    rewriter.setTopLevelValue(QStringLiteral("name"), inTextForm(renamed(shownName), text.form()));
     const QByteArray bytes = HeldText(rewriter.text(), text.form()).toFileBytes();
     std::u16string error;
     result.saved = platform::writeFileAtomically(

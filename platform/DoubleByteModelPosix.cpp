@@ -10,7 +10,7 @@ namespace platform::detail {
 
 namespace {
 
-constexpr char16_t kNoCharacter = 0xFFFF; // a non-character: never mapped
+constexpr char16_t kNoCharacter = 0xFFFF;  // a non-character: never mapped
 constexpr std::uint16_t kNoBytes = 0xFFFF; // no code page uses FF as a trail
 
 // A range of the code page's pairs that Windows maps, in order, to
@@ -18,7 +18,7 @@ constexpr std::uint16_t kNoBytes = 0xFFFF; // no code page uses FF as a trail
 struct PrivateArea
 {
     std::uint8_t firstLead, lastLead;
-    std::uint8_t firstTrail, lastTrail; // within each lead, in two parts when
+    std::uint8_t firstTrail, lastTrail;             // within each lead, in two parts when
     std::uint8_t secondFirstTrail, secondLastTrail; // the trails have a gap
     char16_t first;
 };
