@@ -68,9 +68,12 @@ const std::vector<DecodeCase> &decodeCases()
         // UTF-8 names: some pairs are undefined, so the bytes are lost.
         {932, utf8("日本語のシーン"),
          u"\u8B4C\uFF65\u8B5B\uFF6C\u96B1\u69ED\u30FB\u7E67\uFF77\u7E5D\uFF7C\u7E5D\uFF73", false},
-        {932, utf8("クリップ2"), u"\u7E67\uFF6F\u7E5D\uFF6A\u7E5D\u30FB\u30FB" u"2", false},
-        {932, utf8("한국어 장면"),
-         u"\uFA11\u61CB\uFF75\uFF6D\u30FB\uFF74 \u30FB\uFF65\u30FB\uFF74", false},
+        {932, utf8("クリップ2"),
+         u"\u7E67\uFF6F\u7E5D\uFF6A\u7E5D\u30FB\u30FB"
+         u"2",
+         false},
+        {932, utf8("한국어 장면"), u"\uFA11\u61CB\uFF75\uFF6D\u30FB\uFF74 \u30FB\uFF65\u30FB\uFF74",
+         false},
         {932, utf8("Szene 1 – Intro"), u"Szene 1 \u7AB6\u30FBIntro", false},
         {936, utf8("Szene 1 – Intro"), u"Szene 1 \u9225?Intro", false},
         {949, utf8("한국어 장면"), u"?\uC493\uB385???\u03BB\u3203", false},
