@@ -84,3 +84,46 @@ TEST(HeldText, AFileStartingWithFeFfIsNotTakenForUtf8)
     EXPECT_EQ(held.encoding(), TextEncoding::Utf16LE);
     EXPECT_EQ(held.text(), QStringLiteral("a"));
 }
+
+TEST(HeldText, WithoutAMarkTheCodePageHoldsOnlyWhatItGivesBack)
+{
+    using platform::CodePage;
+    struct Case
+    {
+        const char *what;
+        unsigned codePage;
+        QByteArray bytes;
+        TextEncoding encoding;
+        bool keepable;
+        QString text;
+    };
+    const QByteArray japanese = QString::fromUtf8("日本語のシーン").toUtf8();
+    const Case cases[] = {
+        {"a single-byte code page keeps any bytes", 1252, "\x85\x40\xFF", TextEncoding::Ansi, true,
+         QStringLiteral("\u2026@\u00FF")},
+        {"text of the code page itself", 932, "\x93\xFA\x96\x7B\x8C\xEA", TextEncoding::Ansi, true,
+         QStringLiteral("\u65E5\u672C\u8A9E")},
+        {"UTF-8 that the code page loses", 932, japanese, TextEncoding::Utf8, true,
+         QString::fromUtf8("日本語のシーン")},
+        {"UTF-8 whose bytes the code page happens to keep", 950,
+         "Stra\xC3\x9F"
+         "e",
+         TextEncoding::Utf8, true, QString::fromUtf8("Straße")},
+        {"ASCII, which takes values as UTF-8", 936, "plain", TextEncoding::Utf8, true,
+         QStringLiteral("plain")},
+        {"neither", 932, "a\x85\x40\x85", TextEncoding::Ansi, false,
+         QStringLiteral("a\u30FB\u30FB")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeldText held = HeldText::fromFileBytes(c.bytes, CodePage{c.codePage});
+        EXPECT_EQ(held.encoding(), c.encoding);
+        EXPECT_EQ(held.keepable(), c.keepable);
+        EXPECT_EQ(held.text(), c.text);
+        EXPECT_EQ(held.form().codePage, CodePage{c.codePage});
+        if (c.keepable) {
+            EXPECT_EQ(held.toFileBytes(), c.bytes);
+            EXPECT_EQ(HeldText::fromFileBytes(held.toFileBytes(), CodePage{c.codePage}), held);
+        }
+    }
+}
