@@ -21,7 +21,8 @@ struct LoadOutcome
 };
 
 // Reads the file and decodes it (byte-order-mark detection, else the ANSI
-// code page) into the held text. The file is only read.
+// code page or UTF-8, see decodeFileBytes) into the held text. The file is
+// only read.
 LoadOutcome loadCollectionFile(const QString &path);
 
 struct AnalysisOutcome

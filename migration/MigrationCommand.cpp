@@ -163,10 +163,11 @@ QString MigrationCommand::shown(const QString &inText) const
 
 QString MigrationCommand::inTextForm(const QString &value) const
 {
-    // A text read without a mark holds each character outside ASCII as its
-    // UTF-8 bytes, one code-page character per byte; a text read with a mark
-    // holds real characters. value may be in either form (a \u escape reads
-    // as a real character even in a text without a mark).
+    // A text read through the code page holds each character outside ASCII
+    // as its UTF-8 bytes, as code-page characters; a text read with a mark or
+    // as UTF-8 holds real characters. value may be in either form (a \u
+    // escape reads as a real character even in a text read through the code
+    // page).
     return tessary::inTextForm(value, m_in.JSONfile.form());
 }
 
