@@ -105,10 +105,10 @@ TEST(HeldText, WithoutAMarkTheCodePageHoldsOnlyWhatItGivesBack)
          QStringLiteral("\u65E5\u672C\u8A9E")},
         {"UTF-8 that the code page loses", 932, japanese, TextEncoding::Utf8, true,
          QString::fromUtf8("日本語のシーン")},
-        {"UTF-8 whose bytes the code page happens to keep", 950,
-         "Stra\xC3\x9F"
-         "e",
-         TextEncoding::Utf8, true, QString::fromUtf8("Straße")},
+        {"UTF-8 whose bytes the code page happens to keep", 932,
+         "\xC3\x9C"
+         "berg\xC3\xA4nge",
+         TextEncoding::Utf8, true, QString::fromUtf8("Übergänge")},
         {"ASCII, which takes values as UTF-8", 936, "plain", TextEncoding::Utf8, true,
          QStringLiteral("plain")},
         {"neither", 932, "a\x85\x40\x85", TextEncoding::Ansi, false,
