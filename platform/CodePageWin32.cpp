@@ -41,11 +41,11 @@ bool appendDecoded(UINT codePage, DWORD flags, std::string_view bytes, std::u16s
     return written > 0;
 }
 
-bool decodeUtf8Pieces(UINT codePage, DWORD flags, std::string_view bytes, std::u16string &out)
+bool decodeUtf8Pieces(DWORD flags, std::string_view bytes, std::u16string &out)
 {
     while (!bytes.empty()) {
         const std::size_t length = utf8PieceLength(bytes);
-        if (!appendDecoded(codePage, flags, bytes.substr(0, length), out))
+        if (!appendDecoded(CP_UTF8, flags, bytes.substr(0, length), out))
             return false;
         bytes.remove_prefix(length);
     }
@@ -143,14 +143,14 @@ bool isExactlyAnsi(std::u16string_view text)
 std::u16string decodeUtf8(std::string_view bytes)
 {
     std::u16string out;
-    decodeUtf8Pieces(CP_UTF8, 0, bytes, out);
+    decodeUtf8Pieces(0, bytes, out);
     return out;
 }
 
 bool isWellFormedUtf8(std::string_view bytes)
 {
     std::u16string out;
-    return decodeUtf8Pieces(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, out);
+    return decodeUtf8Pieces(MB_ERR_INVALID_CHARS, bytes, out);
 }
 
 } // namespace platform
