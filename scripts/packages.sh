@@ -16,4 +16,4 @@ PLAYBACK_PACKAGES=(
 CHECK_PACKAGES=(clang-format desktop-file-utils appstream)
 # What building and checking the Debian package needs (scripts/package.sh,
 # scripts/test-package.sh).
-PACKAGE_PACKAGES=(dpkg-dev file fakeroot lintian desktop-file-utils appstream)
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)

@@ -43,8 +43,10 @@ done
 # Errors fail; warnings (no manual pages) are shown.
 lintian --fail-on error "$package"
 
+# apt pulls in what the package depends on (recommended extras such as
+# Wayland's platform plugin are left out, as the rest of the set-up does).
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get install -y --reinstall "$PWD/$package"
+"${as_root[@]}" apt-get install -y --reinstall --no-install-recommends "$PWD/$package"
 
 out=$(desktop-file-validate "/usr/share/applications/$app_id.desktop" 2>&1) &&
     [ -z "$out" ] || fail "desktop-file-validate: $out"
@@ -78,7 +80,7 @@ run() {
     status=0
     env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
         XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
-        timeout 60 "$@" >"$work/out" 2>"$work/err" || status=$?
+        timeout --kill-after=10 60 "$@" >"$work/out" 2>"$work/err" || status=$?
 }
 expect_status() {
     [ "$status" -eq "$1" ] || {
