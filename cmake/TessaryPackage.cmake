@@ -15,12 +15,19 @@ set(TESSARY_DEBIAN_VERSION ${PROJECT_VERSION}-1)
 # them out (they are a component of their own, outside the default set).
 execute_process(COMMAND date -u -R -d ${TESSARY_RELEASE_DATE}
                 OUTPUT_VARIABLE TESSARY_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
+                RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "TESSARY_RELEASE_DATE is no date: ${TESSARY_RELEASE_DATE}")
+endif()
 set(_debian ${CMAKE_BINARY_DIR}/debian)
 configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.Debian.in
                ${_debian}/changelog.Debian @ONLY)
 # -n: no name or time stamp in the header, so the same text packs the same.
-execute_process(COMMAND gzip -9nf ${_debian}/changelog.Debian COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND gzip -9nc ${_debian}/changelog.Debian
+                OUTPUT_FILE ${_debian}/changelog.Debian.gz RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "gzip could not pack the Debian change log")
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright ${_debian}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessary COMPONENT debian EXCLUDE_FROM_ALL)
 
