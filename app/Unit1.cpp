@@ -185,7 +185,9 @@ void TForm1::FormCreate()
 
 bool TForm1::isAnalysing() const
 {
-    return m_openJob->isRunning() || m_pendingApply;
+    // The flag covers the moment between the job's end and the arrival of its
+    // result, when the job no longer runs and nothing is pending yet.
+    return m_analysing || m_openJob->isRunning() || m_pendingApply;
 }
 
 void TForm1::waitForAnalysis()
@@ -210,6 +212,21 @@ void TForm1::Button1Click()
     const QString chosen = nativeForm(m_dialogs->chooseFile(this, request), m_paths.style);
     if (!chosen.isEmpty())
         openFile(chosen);
+}
+
+bool TForm1::openPath(const QString &path)
+{
+    if (isAnalysing() || m_migrationState || path.isEmpty())
+        return false;
+    m_mainTabControl->setCurrentWidget(m_openItem);
+    // A path from outside enters here, so it is brought into native form here.
+    openFile(nativeForm(path, m_paths.style));
+    return true;
+}
+
+QString TForm1::statusText() const
+{
+    return m_analysisLabel->text();
 }
 
 void TForm1::openFile(const QString &chosen)
@@ -432,6 +449,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::setMigrationState(bool on)
 {
+    m_migrationState = on;
     m_header->controlLayout()->setEnabled(!on);
     m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_openItem), !on);
     m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_reporting), !on);
@@ -458,6 +476,7 @@ void TForm1::onTabChanged(int index)
 
 void TForm1::setAnalysing(bool running)
 {
+    m_analysing = running;
     m_header->controlLayout()->setEnabled(!running);
     m_openItem->setAnalysing(running);
     m_progress->setVisible(running);

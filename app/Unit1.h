@@ -63,6 +63,15 @@ public:
 
     // True while an open-and-analyse runs in the background.
     bool isAnalysing() const;
+    // True from a migration's start until "Close" on the "Log" tab.
+    bool inMigrationState() const { return m_migrationState; }
+    // Opens and analyses a file handed over from outside (the command line,
+    // a drop, the start page) as the open button does. Refused, like the
+    // button, while an analysis or a migration runs.
+    bool openPath(const QString &path);
+    // The status line's text and whether the last analysis succeeded.
+    QString statusText() const;
+    bool analysisOk() const { return m_analysisOk; }
     // Blocks until a running analysis has been applied to the window, its
     // report included.
     void waitForAnalysis();
@@ -130,6 +139,8 @@ private:
     SystemClock m_systemClock;
     const MigrationClock &m_clock;
     bool m_analysisOk = false;
+    bool m_migrationState = false;
+    bool m_analysing = false;
     bool m_relinkPending = false; // the running analysis is of a relinked text
     bool m_relinked = false;
     QString m_statusNote;          // shown after the next analysis' status line

@@ -1,11 +1,41 @@
+#include "app/StartupOptions.h"
+#include "app/StartupRun.h"
 #include "app/Unit1.h"
+#include "platform/Host.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void writeUtf8(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    platform::writeExactly(stream, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const tessary::StartupParse parsed = tessary::parseStartup(app.arguments());
+    writeUtf8(stdout, parsed.standardOutput);
+    writeUtf8(stderr, parsed.standardError);
+    if (parsed.exitNow)
+        return *parsed.exitNow;
+
     tessary::TForm1 Form1;
     Form1.show();
+    // From inside the event loop, so that an early quit is not lost.
+    QTimer::singleShot(0, &Form1, [&Form1, options = parsed.options] {
+        tessary::startWith(Form1, options, [](int status, const QString &out, const QString &err) {
+            writeUtf8(stdout, out);
+            writeUtf8(stderr, err);
+            std::fflush(stdout);
+            QCoreApplication::exit(status);
+        });
+    });
     return app.exec();
 }

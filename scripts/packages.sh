@@ -11,5 +11,9 @@ PLAYBACK_PACKAGES=(
     libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-alsa gstreamer1.0-pulseaudio
 )
-# What the test command's checks need beyond the build.
-CHECK_PACKAGES=(clang-format)
+# What the test command's checks need beyond the build (the validators also
+# check the desktop entry and metainfo in the regular tests).
+CHECK_PACKAGES=(clang-format desktop-file-utils appstream)
+# What building and checking the Debian package needs (scripts/package.sh,
+# scripts/test-package.sh).
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)

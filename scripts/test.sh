@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the native tests,
-# the Windows layer's tests under Wine, and the sanitizer build.
+# the Debian package installed and run, the Windows layer's tests under Wine,
+# and the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -10,6 +11,8 @@ scripts/check-format.sh
 # Warnings are errors here; the run command builds the same code without.
 scripts/build.sh -DTESSARY_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
+# The Debian package from the same build, installed and run as a user would.
+bash scripts/test-package.sh
 
 # Both stages always run: a lost run bit must fail here, not skip a stage.
 bash scripts/test-windows.sh

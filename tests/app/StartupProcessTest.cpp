@@ -1,0 +1,94 @@
+// The installed program started from a command line, as a desktop or a CI
+// step starts it: offscreen, with its home inside the test's folder.
+#include "app/WindowHarness.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1; // -1: it crashed or did not end
+    QString out;
+    QString err;
+};
+
+ProgramRun runProgram(const QStringList &arguments, const TempFolder &sandbox)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), sandbox.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       sandbox.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("APPDATA"), sandbox.filePath(QStringLiteral("appdata")));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(sandbox.path());
+    process.start(QStringLiteral(TESSARY_PATH), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+struct StartupCase
+{
+    const char *what;
+    QStringList arguments; // "%good", "%missing", "%broken" stand for files of the sandbox
+    int exitCode;
+    QString outContains; // empty: standard output stays empty
+    QString errContains; // empty: not looked at (Qt may warn there)
+};
+
+TEST(StartupProcess, QuitsAfterTheFirstAnalysisWithItsStatusOrWhyItFailed)
+{
+    TempFolder sandbox;
+    const QString logo = writePicture(sandbox, QStringLiteral("media/logo.png"), {4, 4});
+    const QString good = writeCollection(sandbox, QStringLiteral("Good.json"),
+                                         QStringLiteral("Good"), {{"Logo", logo}});
+    const QString missing = writeCollection(
+        sandbox, QStringLiteral("Gaps.json"), QStringLiteral("Gaps"),
+        {{"Logo", logo}, {"Gone", sandbox.filePath(QStringLiteral("media/gone.png"))}});
+    const QString broken = sandbox.write(QStringLiteral("Broken.json"), "{ not json");
+    const QString absent = sandbox.filePath(QStringLiteral("Absent.json"));
+
+    const std::vector<StartupCase> cases = {
+        {"verified", {"--quit-after-analysis", good}, 0, "All media files verified\n", {}},
+        {"missing items are no failure",
+         {"--quit-after-analysis", missing},
+         0,
+         "1 error found\n",
+         {}},
+        {"no collection", {"--quit-after-analysis", broken}, 2, {}, "not valid JSON"},
+        {"no such file", {"--quit-after-analysis", absent}, 2, {}, "Cannot read the file"},
+        {"file before the switch", {good, "--quit-after-analysis"}, 0, "verified", {}},
+        {"switch without a file", {"--quit-after-analysis"}, 2, {}, "needs a FILE"},
+        {"two files", {"--quit-after-analysis", good, missing}, 2, {}, "one file at most"},
+        {"unknown switch", {"--frobnicate", good}, 2, {}, "frobnicate"},
+        {"help", {"--help"}, 0, "--quit-after-analysis", {}},
+        {"version", {"--version"}, 0, "Tessary V 2.1\n", {}},
+    };
+    for (const StartupCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = runProgram(c.arguments, sandbox);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        if (c.outContains.isEmpty())
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        else
+            EXPECT_TRUE(run.out.contains(c.outContains)) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(c.errContains)) << run.err.toStdString();
+    }
+}
+
+} // namespace
