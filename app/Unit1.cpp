@@ -206,7 +206,7 @@ void TForm1::Button1Click()
     request.title = QStringLiteral("Load OBS scene file");
     request.filter = QStringLiteral("OBS scenes (*.json);;OBS scenes backup (*.bak)");
     request.defaultSuffix = QStringLiteral("json");
-    request.initialFolder = m_paths.sceneCollectionFolder;
+    request.initialFolder = initialFolder();
     request.fileName = QStringLiteral("*.*");
     // The dialog's answer enters here, so it is brought into native form here.
     const QString chosen = nativeForm(m_dialogs->chooseFile(this, request), m_paths.style);
@@ -334,12 +334,9 @@ void TForm1::startMigration(bool pack)
     // The migration refuses to start while items are missing; the window
     // says which, beside the refusal in the log.
     const bool refused = catalogue().ErrorCount() > 0;
-    MigrationInputs inputs{catalogue(),
-                           m_JSONfile,
-                           m_openedFileName,
-                           m_paths.sceneCollectionFolder,
-                           m_paths.migrationStartFolder,
-                           m_paths.style};
+    MigrationInputs inputs{
+        catalogue(),  m_JSONfile, m_openedFileName, saveFolder(), m_paths.migrationStartFolder,
+        m_paths.style};
     inputs.pack = pack;
     m_migration->MigrateButtonClick(std::move(inputs));
     if (refused)
@@ -350,8 +347,8 @@ void TForm1::UnpackButtonClick()
 {
     if (isAnalysing() || m_openedFileName.isEmpty())
         return;
-    const UnpackOutcome unpacked = unpackCollection(
-        m_openedFileName, m_JSONfile, m_paths.sceneCollectionFolder, m_clock.now(), m_paths.style);
+    const UnpackOutcome unpacked =
+        unpackCollection(m_openedFileName, m_JSONfile, saveFolder(), m_clock.now(), m_paths.style);
     StatusLine status;
     status.tone = StatusLine::Tone::Red;
     if (!unpacked.ok()) {
@@ -534,7 +531,7 @@ void TForm1::SaveRelinkedButtonClick()
     if (!m_relinked || isAnalysing())
         return;
     const SavedCollection saved = saveAsNewCollection(
-        m_JSONfile, m_openedFileName, m_paths.sceneCollectionFolder,
+        m_JSONfile, m_openedFileName, saveFolder(),
         newCollectionSuffix(QStringLiteral("relinked"), m_clock.now()), m_paths.style);
     StatusLine status;
     if (saved.saved) {

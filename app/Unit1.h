@@ -47,8 +47,11 @@ public:
     const HeldText &JSONfile() const { return m_JSONfile; }
     // Full path of the loaded file, as the open dialog gave it.
     const QString &openedFileName() const { return m_openedFileName; }
-    // The folder the open dialog starts in; new collections are saved there.
-    const QString &initialFolder() const { return m_paths.sceneCollectionFolder; }
+    // The folder the open dialog starts in: the first collection folder found.
+    QString initialFolder() const { return m_paths.openDialogFolder(); }
+    // Where new collections made from the loaded one are saved: the
+    // collection folder it came from, else initialFolder().
+    QString saveFolder() const { return m_paths.saveFolderFor(m_openedFileName); }
     PathStyle pathStyle() const { return m_paths.style; }
 
     ReviewModel &reviewModel() const { return *m_reviewModel; }
