@@ -140,6 +140,9 @@ void StartPage::setCollections(const QList<KnownCollection> &collections)
             "Double-click a collection or press Enter to open and analyze it. \"Open & analyze "
             "OBS JSON file\" opens any other file."));
         m_list->setCurrentCell(0, NameColumn);
+        // Enter opens the newest at once.
+        if (isVisible())
+            m_list->setFocus(Qt::OtherFocusReason);
     }
 }
 

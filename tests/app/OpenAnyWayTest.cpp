@@ -3,6 +3,7 @@
 #include "app/StartPage.h"
 #include "app/StartupRun.h"
 #include "app/WindowHarness.h"
+#include "migration/MigrationController.h"
 #include "support/PathStyles.h"
 
 #include <QDragEnterEvent>
@@ -10,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -232,6 +235,39 @@ TEST_F(StartPageTest, SaysSoWhenThereIsNothingToList)
     EXPECT_FALSE(empty->list()->isVisibleTo(withoutFolders.form.get()));
     EXPECT_TRUE(empty->summary()->text().startsWith(
         QStringLiteral("No OBS Studio scene collection folder was found")));
+}
+
+TEST_F(StartPageTest, ANewCollectionIsSavedInTheFolderItsSourceCameFromAndDropsWaitForClose)
+{
+    const QString usual = window.files.makeFolder(QStringLiteral("config/obs-studio/basic/scenes"));
+    const QString moved = window.files.makeFolder(QStringLiteral("moved"));
+    const QString logo = window.picture(QStringLiteral("media/logo.png"), {4, 4});
+    const QString fromMoved = window.collection("moved/Show.json", "Show", {{"Logo", logo}});
+    const QString fromElsewhere = window.collection("show/Other.json", "Other", {{"Logo", logo}});
+    window.dialogs().answerYes = true;
+    const auto migrateTo = [&](const QString &target) {
+        window.dialogs().nextFolder = window.files.filePath(target);
+        QSignalSpy finished(&window.form->migration(), &MigrationController::attemptFinished);
+        window.child<QPushButton>("MigrateButton")->click();
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(20000));
+        }
+    };
+
+    window.open(fromMoved);
+    migrateTo(QStringLiteral("target1"));
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files).size(), 2);
+    // Until "Close" a drop is refused, as the open button is.
+    EXPECT_EQ(drop(*window.form, {QUrl::fromLocalFile(fromElsewhere)}),
+              std::make_pair(false, false));
+    EXPECT_EQ(window.form->openedFileName(), fromMoved);
+    window.child<QPushButton>("Button4")->click();
+
+    EXPECT_EQ(drop(*window.form, {QUrl::fromLocalFile(fromElsewhere)}), std::make_pair(true, true));
+    window.form->waitForAnalysis();
+    migrateTo(QStringLiteral("target2"));
+    EXPECT_EQ(QDir(usual).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files).size(), 2);
 }
 
 } // namespace
