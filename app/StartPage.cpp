@@ -78,11 +78,8 @@ StartPage::StartPage(CollectionFolders folders, PathStyle style, QWidget *parent
     refresh();
 }
 
-StartPage::~StartPage()
-{
-    // The listing holds nothing of this page; it only has to end first.
-    m_listing.waitForFinished();
-}
+// A listing still running holds nothing of the page; its result is dropped.
+StartPage::~StartPage() = default;
 
 void StartPage::refresh()
 {
