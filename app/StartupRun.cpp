@@ -8,10 +8,11 @@ void startWith(TForm1 &form, const StartupOptions &options, StartupQuit quit)
 {
     if (options.file.isEmpty())
         return;
+    QMetaObject::Connection reported;
     if (options.quitAfterAnalysis) {
-        QObject::connect(
+        reported = QObject::connect(
             &form, &TForm1::analysisApplied, &form,
-            [&form, quit = std::move(quit)] {
+            [&form, quit] {
                 const QString line = form.statusText() + QStringLiteral("\n");
                 if (form.analysisOk())
                     quit(0, line, QString());
@@ -20,7 +21,11 @@ void startWith(TForm1 &form, const StartupOptions &options, StartupQuit quit)
             },
             Qt::SingleShotConnection);
     }
-    form.openPath(options.file);
+    if (!form.openPath(options.file) && options.quitAfterAnalysis) {
+        // Nothing will be analysed, so nothing would end the program.
+        QObject::disconnect(reported);
+        quit(2, QString(), QStringLiteral("Cannot open %1 now.\n").arg(options.file));
+    }
 }
 
 } // namespace tessary

@@ -4,10 +4,12 @@
 #include "app/CollectionOpenJob.h"
 #include "app/DarkLook.h"
 #include "app/DonationPage.h"
+#include "app/DroppedFile.h"
 #include "app/HeaderStrip.h"
 #include "app/ItemPictures.h"
 #include "app/OpenItemTab.h"
 #include "app/RelinkDialog.h"
+#include "app/StartPage.h"
 #include "app/StatusLineLabel.h"
 #include "app/UserDialogsQuestions.h"
 #include "core/AppInfo.h"
@@ -25,6 +27,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +94,12 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     m_logging = new LogTab;
     m_logging->setObjectName(QStringLiteral("Logging"));
     m_mainTabControl->addTab(m_logging, QStringLiteral("Log"));
+    // Until a collection is opened the start page is the only tab.
+    m_startPage = new StartPage(m_paths.collectionFolders, m_paths.style);
+    m_mainTabControl->insertTab(0, m_startPage, QStringLiteral("Scene collections"));
+    for (QWidget *page :
+         {static_cast<QWidget *>(m_openItem), m_reporting, static_cast<QWidget *>(m_logging)})
+        m_mainTabControl->setTabVisible(m_mainTabControl->indexOf(page), false);
     m_migrationQuestions = std::make_unique<UserDialogsQuestions>(*m_dialogs, m_paths.style, this);
     m_migration = new MigrationController(*m_migrationQuestions, this, services.clock);
     m_logging->follow(*m_migration);
@@ -111,6 +121,7 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_openItem->SaveRelinkedButton(), &QPushButton::clicked, this,
             &TForm1::SaveRelinkedButtonClick);
     connect(m_mainTabControl, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
+    connect(m_startPage, &StartPage::openRequested, this, &TForm1::openPath);
     connect(m_logging, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
     connect(m_migration, &MigrationController::attemptStarted, this, &TForm1::enterMigrationState);
     connect(m_migration, &MigrationController::attemptFinished, this,
@@ -174,8 +185,9 @@ QWidget *TForm1::buildStatusStrip(QWidget *parent)
 
 void TForm1::FormCreate()
 {
-    m_mainTabControl->hide();
-    m_mainTabControl->setCurrentWidget(m_openItem);
+    // The start page stands where the review will be.
+    m_mainTabControl->setCurrentWidget(m_startPage);
+    setAcceptDrops(true);
     QApplication::setApplicationName(kApplicationTitle);
     setWindowTitle(kApplicationTitle);
     m_analysisLabel->setText(QString());
@@ -201,12 +213,13 @@ void TForm1::Button1Click()
 {
     if (isAnalysing())
         return;
-    m_mainTabControl->setCurrentWidget(m_openItem);
+    if (!m_startPage)
+        m_mainTabControl->setCurrentWidget(m_openItem);
     OpenFileRequest request;
     request.title = QStringLiteral("Load OBS scene file");
     request.filter = QStringLiteral("OBS scenes (*.json);;OBS scenes backup (*.bak)");
     request.defaultSuffix = QStringLiteral("json");
-    request.initialFolder = m_paths.sceneCollectionFolder;
+    request.initialFolder = initialFolder();
     request.fileName = QStringLiteral("*.*");
     // The dialog's answer enters here, so it is brought into native form here.
     const QString chosen = nativeForm(m_dialogs->chooseFile(this, request), m_paths.style);
@@ -218,7 +231,6 @@ bool TForm1::openPath(const QString &path)
 {
     if (isAnalysing() || m_migrationState || path.isEmpty())
         return false;
-    m_mainTabControl->setCurrentWidget(m_openItem);
     // A path from outside enters here, so it is brought into native form here.
     openFile(nativeForm(path, m_paths.style));
     return true;
@@ -229,8 +241,22 @@ QString TForm1::statusText() const
     return m_analysisLabel->text();
 }
 
+void TForm1::leaveStartPage()
+{
+    if (!m_startPage)
+        return;
+    m_mainTabControl->removeTab(m_mainTabControl->indexOf(m_startPage));
+    for (QWidget *page :
+         {static_cast<QWidget *>(m_openItem), m_reporting, static_cast<QWidget *>(m_logging)})
+        m_mainTabControl->setTabVisible(m_mainTabControl->indexOf(page), true);
+    m_startPage->deleteLater();
+    m_startPage = nullptr;
+}
+
 void TForm1::openFile(const QString &chosen)
 {
+    leaveStartPage();
+    m_mainTabControl->setCurrentWidget(m_openItem);
     m_mainTabControl->show();
     m_errortimer.stop();
     m_analysisLabel->setVisible(true);
@@ -334,12 +360,9 @@ void TForm1::startMigration(bool pack)
     // The migration refuses to start while items are missing; the window
     // says which, beside the refusal in the log.
     const bool refused = catalogue().ErrorCount() > 0;
-    MigrationInputs inputs{catalogue(),
-                           m_JSONfile,
-                           m_openedFileName,
-                           m_paths.sceneCollectionFolder,
-                           m_paths.migrationStartFolder,
-                           m_paths.style};
+    MigrationInputs inputs{
+        catalogue(),  m_JSONfile, m_openedFileName, saveFolder(), m_paths.migrationStartFolder,
+        m_paths.style};
     inputs.pack = pack;
     m_migration->MigrateButtonClick(std::move(inputs));
     if (refused)
@@ -350,8 +373,8 @@ void TForm1::UnpackButtonClick()
 {
     if (isAnalysing() || m_openedFileName.isEmpty())
         return;
-    const UnpackOutcome unpacked = unpackCollection(
-        m_openedFileName, m_JSONfile, m_paths.sceneCollectionFolder, m_clock.now(), m_paths.style);
+    const UnpackOutcome unpacked =
+        unpackCollection(m_openedFileName, m_JSONfile, saveFolder(), m_clock.now(), m_paths.style);
     StatusLine status;
     status.tone = StatusLine::Tone::Red;
     if (!unpacked.ok()) {
@@ -429,6 +452,20 @@ void TForm1::showEvent(QShowEvent *event)
         m_playerPrepared = true;
         QTimer::singleShot(kAfterFirstPaintMs, m_openItem->preview(), &PreviewPane::preparePlayer);
     }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!isAnalysing() && !m_migrationState &&
+        !droppedCollection(event->mimeData(), m_paths.style).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QString file = droppedCollection(event->mimeData(), m_paths.style);
+    if (!file.isEmpty() && openPath(file))
+        event->acceptProposedAction();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -534,7 +571,7 @@ void TForm1::SaveRelinkedButtonClick()
     if (!m_relinked || isAnalysing())
         return;
     const SavedCollection saved = saveAsNewCollection(
-        m_JSONfile, m_openedFileName, m_paths.sceneCollectionFolder,
+        m_JSONfile, m_openedFileName, saveFolder(),
         newCollectionSuffix(QStringLiteral("relinked"), m_clock.now()), m_paths.style);
     StatusLine status;
     if (saved.saved) {

@@ -29,6 +29,7 @@ class MigrationQuestions;
 class OpenItemTab;
 class ReportTab;
 class ReviewModel;
+class StartPage;
 struct OpenedWithReport;
 
 class TForm1 : public QMainWindow
@@ -47,12 +48,17 @@ public:
     const HeldText &JSONfile() const { return m_JSONfile; }
     // Full path of the loaded file, as the open dialog gave it.
     const QString &openedFileName() const { return m_openedFileName; }
-    // The folder the open dialog starts in; new collections are saved there.
-    const QString &initialFolder() const { return m_paths.sceneCollectionFolder; }
+    // The folder the open dialog starts in: the first collection folder found.
+    QString initialFolder() const { return m_paths.openDialogFolder(); }
+    // Where new collections made from the loaded one are saved: the
+    // collection folder it came from, else initialFolder().
+    QString saveFolder() const { return m_paths.saveFolderFor(m_openedFileName); }
     PathStyle pathStyle() const { return m_paths.style; }
 
     ReviewModel &reviewModel() const { return *m_reviewModel; }
     OpenItemTab *openItemTab() const { return m_openItem; }
+    // The first tab until a collection is opened; null afterwards.
+    StartPage *startPage() const { return m_startPage; }
     ReportTab *reportTab() const { return m_reportTab; }
     HeaderStrip *headerStrip() const { return m_header; }
     QTabWidget *MainTabControl() const { return m_mainTabControl; }
@@ -110,6 +116,9 @@ protected:
     // Once the window is on screen, the preview's media back-end is started
     // in the background of the user's first look, not at the first video.
     void showEvent(QShowEvent *event) override;
+    // A dropped .json or .bak file is opened as the open button would.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -126,6 +135,7 @@ private:
     void applyRelink(const RelinkChoices &choices);
     void startMigration(bool pack);
     void openFile(const QString &path);
+    void leaveStartPage();
     void updateCollectionButtons();
 
     std::unique_ptr<UserDialogs> m_dialogs;
@@ -156,6 +166,7 @@ private:
     QProgressBar *m_progress = nullptr;
     QTabWidget *m_mainTabControl = nullptr;
     OpenItemTab *m_openItem = nullptr;
+    StartPage *m_startPage = nullptr;
     ReportTab *m_reportTab = nullptr;
     QWidget *m_reporting = nullptr;
     LogTab *m_logging = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/Host.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 
@@ -20,11 +21,16 @@ void writeUtf8(std::FILE *stream, const QString &text)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const tessary::StartupParse parsed = tessary::parseStartup(app.arguments());
+    tessary::StartupParse parsed = tessary::parseStartup(app.arguments());
     writeUtf8(stdout, parsed.standardOutput);
     writeUtf8(stderr, parsed.standardError);
     if (parsed.exitNow)
         return *parsed.exitNow;
+
+    // A file named relative to the current folder is held by its full path,
+    // as the open dialog would give it.
+    if (!parsed.options.file.isEmpty())
+        parsed.options.file = QFileInfo(parsed.options.file).absoluteFilePath();
 
     tessary::TForm1 Form1;
     Form1.show();

@@ -2,6 +2,7 @@
 
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/StatusLine.h"
+#include "core/HostPaths.h"
 #include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
@@ -75,7 +76,7 @@ CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bo
     MigrationInputs inputs{opened.analysis.catalogue,
                            opened.JSONfile,
                            path,
-                           fromU16(platform::sceneCollectionFolder()),
+                           HostPaths::ofThisHost().saveFolderFor(path),
                            fromU16(platform::migrationStartFolder()),
                            hostPathStyle()};
     inputs.pack = pack;
@@ -118,7 +119,7 @@ CommandResult runUnpack(const QString &file, const OutputSink &out)
         return result;
     }
     const UnpackOutcome unpacked =
-        unpackCollection(path, load.JSONfile, fromU16(platform::sceneCollectionFolder()),
+        unpackCollection(path, load.JSONfile, HostPaths::ofThisHost().saveFolderFor(path),
                          SystemClock().now(), hostPathStyle());
     if (!unpacked.ok()) {
         result.standardError = unpacked.failure + QLatin1Char('\n');
@@ -203,7 +204,7 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
     }
     const RelinkedText relinked = relinkText(opened.JSONfile, catalogue, choices, hostPathStyle());
     const SavedCollection saved = saveAsNewCollection(
-        relinked.JSONfile, path, fromU16(platform::sceneCollectionFolder()),
+        relinked.JSONfile, path, HostPaths::ofThisHost().saveFolderFor(path),
         newCollectionSuffix(QStringLiteral("relinked"), SystemClock().now()), hostPathStyle());
     if (!saved.saved) {
         result.standardError += QStringLiteral("tessary-cli: the relinked collection could not "

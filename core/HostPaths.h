@@ -4,8 +4,7 @@
 #pragma once
 
 #include "core/PathStyle.h"
-#include "core/TextBridge.h"
-#include "platform/Environment.h"
+#include "core/SceneCollectionFolders.h"
 
 #include <QString>
 
@@ -14,17 +13,22 @@ namespace tessary {
 struct HostPaths
 {
     PathStyle style = hostPathStyle();
-    // The user's scene collection folder: the open dialog starts there and
-    // new collections are saved there.
+    // Where OBS Studio keeps the user's collections when none of
+    // collectionFolders exists yet.
     QString sceneCollectionFolder;
     // Where the migration's folder dialog opens.
     QString migrationStartFolder;
+    // The user's existing scene collection folders, the usual one first.
+    CollectionFolders collectionFolders;
 
-    static HostPaths ofThisHost()
-    {
-        return {hostPathStyle(), fromU16(platform::sceneCollectionFolder()),
-                fromU16(platform::migrationStartFolder())};
-    }
+    // The open dialog's start: the first existing collection folder, else
+    // sceneCollectionFolder.
+    QString openDialogFolder() const;
+    // Where a new collection made from loadedFile is saved: the collection
+    // folder loadedFile lies in when it lies in one, else openDialogFolder().
+    QString saveFolderFor(const QString &loadedFile) const;
+
+    static HostPaths ofThisHost();
 };
 
 } // namespace tessary

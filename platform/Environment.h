@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +14,23 @@ std::optional<std::u16string> environmentVariable(const std::u16string &name);
 // Linux:   $XDG_CONFIG_HOME (default ~/.config) + /obs-studio/basic/scenes
 // macOS:   ~/Library/Application Support/obs-studio/basic/scenes
 std::u16string sceneCollectionFolder();
+
+// A folder where OBS Studio may keep its configuration for this user: the
+// "obs-studio" folder that holds global.ini and basic/scenes.
+struct ObsConfigFolder
+{
+    std::u16string path;
+    bool flatpak = false; // the one of OBS Studio installed as a Flatpak
+};
+
+// Every such folder for this user, the usual one first, whether it exists or
+// not:
+// Windows: %APPDATA%\obs-studio, then C:\Users\ + USERNAME +
+//          \AppData\Roaming\obs-studio when that is another folder
+// Linux:   $XDG_CONFIG_HOME (default ~/.config) + /obs-studio, then the
+//          Flatpak's ~/.var/app/com.obsproject.Studio/config/obs-studio
+// macOS:   ~/Library/Application Support/obs-studio
+std::vector<ObsConfigFolder> obsConfigFolders();
 
 // Where the migration's folder dialog opens: C:\ on Windows, home elsewhere.
 std::u16string migrationStartFolder();

@@ -45,17 +45,23 @@ std::optional<std::u16string> environmentVariable(const std::u16string &name)
     return decodeUtf8(value);
 }
 
-std::u16string sceneCollectionFolder()
+std::vector<ObsConfigFolder> obsConfigFolders()
 {
 #ifdef __APPLE__
-    return joined(homeFolder(), u"Library/Application Support/obs-studio/basic/scenes");
+    return {{joined(homeFolder(), u"Library/Application Support/obs-studio"), false}};
 #else
     // An empty XDG_CONFIG_HOME counts as unset, as the XDG rules say.
     auto config = environmentVariable(u"XDG_CONFIG_HOME");
     if (!config || config->empty())
         config = joined(homeFolder(), u".config");
-    return joined(*config, u"obs-studio/basic/scenes");
+    return {{joined(*config, u"obs-studio"), false},
+            {joined(homeFolder(), u".var/app/com.obsproject.Studio/config/obs-studio"), true}};
 #endif
+}
+
+std::u16string sceneCollectionFolder()
+{
+    return joined(obsConfigFolders().front().path, u"basic/scenes");
 }
 
 std::u16string migrationStartFolder()

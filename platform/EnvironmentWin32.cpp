@@ -27,10 +27,52 @@ std::optional<std::u16string> environmentVariable(const std::u16string &name)
     }
 }
 
-std::u16string sceneCollectionFolder()
+namespace {
+
+std::u16string underProfile()
 {
     return u"C:\\Users\\" + environmentVariable(u"USERNAME").value_or(std::u16string()) +
-           u"\\AppData\\Roaming\\obs-studio\\basic\\scenes";
+           u"\\AppData\\Roaming\\obs-studio";
+}
+
+bool sameFolderName(std::u16string a, std::u16string b)
+{
+    for (std::u16string *text : {&a, &b}) {
+        while (!text->empty() && (text->back() == u'\\' || text->back() == u'/'))
+            text->pop_back();
+        for (char16_t &c : *text) {
+            if (c == u'/')
+                c = u'\\';
+            else if (c >= u'a' && c <= u'z')
+                c = char16_t(c - u'a' + u'A');
+        }
+    }
+    return a == b;
+}
+
+} // namespace
+
+std::vector<ObsConfigFolder> obsConfigFolders()
+{
+    std::vector<ObsConfigFolder> folders;
+    const std::optional<std::u16string> appData = environmentVariable(u"APPDATA");
+    if (appData && !appData->empty()) {
+        std::u16string folder = *appData;
+        while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/'))
+            folder.pop_back();
+        folders.push_back({folder + u"\\obs-studio", false});
+    }
+    // The profile form is what earlier versions of this program looked in;
+    // nothing found there is lost.
+    const std::u16string profile = underProfile();
+    if (folders.empty() || !sameFolderName(folders.front().path, profile))
+        folders.push_back({profile, false});
+    return folders;
+}
+
+std::u16string sceneCollectionFolder()
+{
+    return underProfile() + u"\\basic\\scenes";
 }
 
 std::u16string migrationStartFolder()

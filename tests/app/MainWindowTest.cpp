@@ -62,14 +62,32 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(BothStyles, MainWindowPathsTest, bothPathStyles(), pathStyleName);
 
-TEST_F(MainWindowTest, StartsWithTitleEmptyStatusLineAndHiddenTabs)
+// The tabs that can be chosen.
+QStringList shownTabs(const QTabWidget *tabs)
+{
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->isTabVisible(i))
+            names << tabs->widget(i)->objectName();
+    }
+    return names;
+}
+
+TEST_F(MainWindowTest, StartsWithTitleEmptyStatusLineAndOnlyTheStartPage)
 {
     EXPECT_EQ(window.form->windowTitle(), QStringLiteral("Tessary V 2.1"));
     EXPECT_TRUE(statusLine()->text().isEmpty());
-    EXPECT_TRUE(window.child<QTabWidget>("MainTabControl")->isHidden());
+    QTabWidget *tabs = window.form->MainTabControl();
+    EXPECT_FALSE(tabs->isHidden());
+    EXPECT_EQ(shownTabs(tabs), QStringList{"StartPage"});
+    EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("StartPage"));
     EXPECT_FALSE(errortimer()->isActive());
-    EXPECT_EQ(window.form->MainTabControl()->currentWidget()->objectName(),
-              QStringLiteral("OpenItem"));
+
+    // The first open puts the review, the report and the log in its place.
+    window.open(collectionWithMissing(0));
+    EXPECT_EQ(shownTabs(tabs), (QStringList{"OpenItem", "Reporting", "Logging"}));
+    EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("OpenItem"));
+    EXPECT_EQ(window.form->startPage(), nullptr);
 }
 
 TEST_P(MainWindowPathsTest, StatusLineBlinksWhileItemsAreMissingAndStaysAfterACleanAnalysis)
@@ -155,7 +173,8 @@ TEST_P(MainWindowPathsTest, AFileThatIsNoCollectionClearsListReportAndMigration)
 TEST_F(MainWindowTest, CancellingTheOpenDialogChangesNothing)
 {
     window.open(QString());
-    EXPECT_TRUE(window.form->MainTabControl()->isHidden());
+    EXPECT_EQ(window.form->MainTabControl()->currentWidget()->objectName(),
+              QStringLiteral("StartPage"));
     EXPECT_EQ(window.form->windowTitle(), kApplicationTitle);
 }
 

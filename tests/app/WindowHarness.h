@@ -124,7 +124,11 @@ inline QString writeCollection(const TempFolder &folder, const QString &fileName
 class WindowHarness
 {
 public:
-    explicit WindowHarness(PathStyle style = hostPathStyle())
+    // collectionFolders: the user's collection folders, relative to the
+    // temporary folder (host style only; made by the test).
+    explicit WindowHarness(
+        PathStyle style = hostPathStyle(),
+        const std::vector<std::pair<QString, CollectionFolderKind>> &collectionFolders = {})
         : style(style), m_workingFolder(files.path())
     {
         HostPaths paths;
@@ -138,6 +142,8 @@ public:
             paths.sceneCollectionFolder =
                 files.filePath(QStringLiteral("config/obs-studio/basic/scenes"));
             paths.migrationStartFolder = files.path();
+            for (const auto &[relative, kind] : collectionFolders)
+                paths.collectionFolders.push_back({files.filePath(relative), kind});
         }
         WindowServices services;
         auto dialogs = std::make_unique<ScriptedDialogs>();

@@ -98,7 +98,7 @@ protected:
         };
         expectApart(kHeaderControls);
         expectApart(kExclusionControls);
-        if (shown("MainTabControl")) {
+        if (shown("OpenItem")) {
             // Wrapped labels get every line they need.
             for (const char *name : {"Label1", "Label2"}) {
                 auto *label = window.child<QLabel>(name);

@@ -154,5 +154,25 @@ TEST(CliMigrate, SavesNothingWhenItRefusesOrCannotReadTheCollection)
     }
 }
 
+#ifdef __linux__
+TEST(CliMigrate, SavesInTheCollectionFolderTheLoadedFileCameFrom)
+{
+    test::TempFolder temp;
+    const ShowFiles media(temp);
+    const QString usual = temp.makeFolder("config/obs-studio/basic/scenes");
+    // runCli's HOME is home/ in the sandbox.
+    const QString flatpak =
+        temp.makeFolder("home/.var/app/com.obsproject.Studio/config/obs-studio/basic/scenes");
+    const QString loaded =
+        temp.write("home/.var/app/com.obsproject.Studio/config/obs-studio/basic/scenes/Show.json",
+                   media.collection());
+
+    const CliRun run = test::runCli({"migrate", loaded, "target"}, temp.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(collectionsIn(flatpak).size(), 2);
+    EXPECT_TRUE(collectionsIn(usual).isEmpty());
+}
+#endif
+
 } // namespace
 } // namespace tessary

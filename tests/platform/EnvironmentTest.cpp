@@ -42,6 +42,34 @@ TEST(Environment, SceneCollectionFolderIsUnderTheUsersProfile)
     }
     EXPECT_EQ(platform::migrationStartFolder(), u"c:\\");
 }
+
+TEST(Environment, ObsConfigFoldersAreAppDataThenTheProfileFormWhenThatDiffers)
+{
+    using Folders = std::vector<std::u16string>;
+    struct Case
+    {
+        std::optional<std::u16string> appData;
+        Folders expected;
+    };
+    const std::u16string profile = u"C:\\Users\\Zo\u00EB\\AppData\\Roaming\\obs-studio";
+    const std::vector<Case> cases = {
+        {u"D:\\Roaming", {u"D:\\Roaming\\obs-studio", profile}},
+        {u"D:\\Roaming\\", {u"D:\\Roaming\\obs-studio", profile}},
+        {u"c:/USERS/Zo\u00EB/appdata/roaming/", {u"c:/USERS/Zo\u00EB/appdata/roaming\\obs-studio"}},
+        {u"", {profile}},
+        {std::nullopt, {profile}},
+    };
+    ScopedEnvironmentVariable user(u"USERNAME", u"Zo\u00EB");
+    for (const Case &c : cases) {
+        ScopedEnvironmentVariable appData(u"APPDATA", c.appData);
+        Folders found;
+        for (const platform::ObsConfigFolder &folder : platform::obsConfigFolders()) {
+            EXPECT_FALSE(folder.flatpak);
+            found.push_back(folder.path);
+        }
+        EXPECT_EQ(found, c.expected);
+    }
+}
 #else
 struct FolderCase
 {
@@ -74,6 +102,24 @@ TEST(Environment, SceneCollectionFolderFollowsTheHostsConvention)
         EXPECT_EQ(platform::sceneCollectionFolder(), c.expected);
         EXPECT_EQ(platform::migrationStartFolder(), c.home);
     }
+}
+
+TEST(Environment, ObsConfigFoldersAreTheUsualOneThenTheFlatpaks)
+{
+    ScopedEnvironmentVariable config(u"XDG_CONFIG_HOME", u"/data/config/");
+    ScopedEnvironmentVariable home(u"HOME", u"/home/zo\u00EB");
+    const std::vector<platform::ObsConfigFolder> found = platform::obsConfigFolders();
+#ifdef __APPLE__
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path, u"/home/zo\u00EB/Library/Application Support/obs-studio");
+    EXPECT_FALSE(found[0].flatpak);
+#else
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].path, u"/data/config/obs-studio");
+    EXPECT_FALSE(found[0].flatpak);
+    EXPECT_EQ(found[1].path, u"/home/zo\u00EB/.var/app/com.obsproject.Studio/config/obs-studio");
+    EXPECT_TRUE(found[1].flatpak);
+#endif
 }
 
 TEST(Environment, HomeComesFromTheUserDatabaseWithoutHome)
