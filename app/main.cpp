@@ -21,6 +21,8 @@ void writeUtf8(std::FILE *stream, const QString &text)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Wayland desktops find the desktop entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARY_APP_ID));
     tessary::StartupParse parsed = tessary::parseStartup(app.arguments());
     writeUtf8(stdout, parsed.standardOutput);
     writeUtf8(stderr, parsed.standardError);

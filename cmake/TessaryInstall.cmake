@@ -4,9 +4,6 @@
 # the libraries are static and linked into the programs, and the test and
 # benchmark programs stay in the build tree.
 
-# The reverse-DNS application id names the desktop entry, the icon and the
-# metainfo alike; desktops match them by it.
-set(TESSARY_APP_ID io.github.tessary.Tessary)
 # Placeholders until the project has a public home.
 set(TESSARY_HOMEPAGE "https://github.com/tessary/tessary")
 set(TESSARY_SCREENSHOT_URL
