@@ -110,7 +110,7 @@ void StartPage::setCollections(const QList<KnownCollection> &collections)
         QString name =
             entry.readable() ? entry.name : QStringLiteral("Unreadable: %1").arg(entry.problem);
         if (entry.backup)
-            name += QStringLiteral("  (backup)");
+            name += QStringLiteral(" (backup)");
         QTableWidgetItem *nameCell = cell(name, entry.path);
         if (!entry.readable() || entry.backup) {
             QFont font = nameCell->font();

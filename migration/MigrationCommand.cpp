@@ -64,7 +64,15 @@ MigrationOutcome MigrationCommand::unchangedOutcome() const
 {
     MigrationOutcome outcome;
     outcome.JSONfile = m_in.JSONfile;
+    outcome.colour = m_refusedColour;
     return outcome;
+}
+
+QStringList MigrationCommand::encodingRefusal()
+{
+    return {QStringLiteral("  The loaded file is neither UTF-8 nor text in the system's code "
+                           "page, so it cannot be written back unchanged"),
+            failedLine(kEncodingCannotBeKept)};
 }
 
 std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &questions)
@@ -75,6 +83,14 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
     // Excluded rows count too: a missing item keeps the migration from starting.
     if (m_in.catalogue.ErrorCount() > 0) {
         log(QStringLiteral("OBS Scene contains invalid links - migration not started"));
+        return std::nullopt;
+    }
+    // Refused before any question: the new file could not be written without
+    // changing bytes of the loaded one that no path or name touches.
+    if (!m_in.JSONfile.keepable()) {
+        for (const QString &line : encodingRefusal())
+            log(line);
+        m_refusedColour = StripColour::Red;
         return std::nullopt;
     }
 
@@ -176,15 +192,10 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
 {
     const Catalogue &catalogue = m_in.catalogue;
     Attempt attempt(plan, m_in, progress);
-    // Refused before any copy: the new file could not be written without
-    // changing bytes of the loaded one that no path or name touches.
-    if (!m_in.JSONfile.keepable()) {
-        return endInFailure(attempt,
-                            {QStringLiteral("  The loaded file is neither UTF-8 nor text in the "
-                                            "system's code page, so it cannot be written back "
-                                            "unchanged"),
-                             failedLine(kEncodingCannotBeKept)});
-    }
+    // prepare() refuses such a text already; a plan made elsewhere must not
+    // get past it either.
+    if (!m_in.JSONfile.keepable())
+        return endInFailure(attempt, encodingRefusal());
     countWork(catalogue, attempt.meter);
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {

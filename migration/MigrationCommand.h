@@ -98,6 +98,8 @@ private:
     };
 
     void log(const QString &message) { m_log.LogmeMig(message); }
+    // Why a text that cannot be written back unchanged is never migrated.
+    static QStringList encodingRefusal();
     // The log shows paths and names with real letters; the text keeps its form.
     QString shown(const QString &inText) const;
     // A value in the form the held text spells it.
@@ -119,6 +121,8 @@ private:
     MigrationLog &m_log;
     const MigrationClock &m_clock;
     std::atomic<bool> m_stopRequested{false};
+    // The strip's colour when prepare() refused the attempt; nullopt leaves it.
+    std::optional<StripColour> m_refusedColour;
 };
 
 // " (migrated 2024.3.7.9.5.3)" for 7 March 2024, 09:05:03.

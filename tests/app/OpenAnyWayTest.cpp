@@ -203,7 +203,7 @@ TEST_F(StartPageTest, ListsTheCollectionsByNameNewestFirstAndEnterOpensOne)
     EXPECT_TRUE(list->isVisibleTo(window.form.get()));
     const QStringList expected[] = {
         {"Unreadable: no scene collection name", "Broken.json", "OBS Studio"},
-        {"Friday \u00C4 show  (backup)", "Show.json.bak", "OBS Studio"},
+        {"Friday \u00C4 show (backup)", "Show.json.bak", "OBS Studio"},
         {"Friday \u00C4 show", "Show.json", "OBS Studio"},
         {"Elsewhere", "Moved.json", "moved folder"},
     };

@@ -237,8 +237,11 @@ TEST_P(KeptBytesTest, AFileNeitherTheCodePageNorUtf8KeepsIsAnalysedButNeverSaved
              const MigrationOutcome outcome = migrate();
              EXPECT_FALSE(outcome.saved);
              EXPECT_EQ(outcome.colour, StripColour::Red);
-             EXPECT_FALSE(QFileInfo::exists(QDir(tmp.path()).filePath(targetDir() + "a.png")))
-                 << "copied although nothing could be saved";
+             // Refused before the user is asked anything or a folder is made.
+             EXPECT_EQ(questions.dialogs, 0);
+             EXPECT_TRUE(questions.confirmations.isEmpty());
+             EXPECT_FALSE(QFileInfo::exists(QDir(tmp.path()).filePath(targetDir())))
+                 << "a target folder was made for an attempt that cannot save";
              return log.messages.last();
          }},
         {"pack",
