@@ -203,6 +203,25 @@ private:
     qsizetype m_at = 0;
 };
 
+// A prefix of a file without a UTF-16 mark, shortened so that it does not end
+// inside a UTF-8 sequence: a cut sequence would make a UTF-8 file look like
+// no UTF-8 at all, and the whole prefix would be read through the code page.
+QByteArray withoutCutSequence(QByteArray prefix)
+{
+    if (prefix.startsWith("\xFF\xFE") || prefix.startsWith("\xFE\xFF"))
+        return prefix;
+    qsizetype lead = prefix.size();
+    while (lead > 0 && prefix.size() - lead < 3 && (uchar(prefix[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return prefix;
+    const uchar first = uchar(prefix[lead - 1]);
+    const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (length > 1 && prefix.size() - (lead - 1) < length)
+        prefix.truncate(lead - 1);
+    return prefix;
+}
+
 } // namespace
 
 NameScan scanTopLevelName(QStringView text, bool complete, QString *name)
@@ -214,7 +233,7 @@ NameScan scanTopLevelName(QStringView text, bool complete, QString *name)
     return result;
 }
 
-CollectionNameRead readCollectionName(const QString &path)
+CollectionNameRead readCollectionName(const QString &path, platform::CodePage codePage)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -228,11 +247,12 @@ CollectionNameRead readCollectionName(const QString &path)
         const bool whole = file.atEnd();
         // Decoded as the program loads a collection, so that the name reads
         // as the window will show the collection's text.
-        const HeldText text = HeldText::fromFileBytes(bytes);
+        const HeldText text =
+            HeldText::fromFileBytes(whole ? bytes : withoutCutSequence(bytes), codePage);
         QString name;
         switch (scanTopLevelName(text.text(), whole, &name)) {
         case NameScan::Found:
-            return {utf8Repair(name, text.encoding()), {}};
+            return {utf8Repair(name, text.form()), {}};
         case NameScan::Absent:
             return {{}, QStringLiteral("no scene collection name")};
         case NameScan::NeedMore:

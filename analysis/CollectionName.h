@@ -3,6 +3,8 @@
 // file as far as needed rather than from the whole file.
 #pragma once
 
+#include "platform/CodePage.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -17,8 +19,9 @@ struct CollectionNameRead
 };
 
 // Reads path's name, decoding the bytes as a collection is loaded (byte-order
-// mark, else the ANSI code page, then the UTF-8 repair).
-CollectionNameRead readCollectionName(const QString &path);
+// mark, else codePage or UTF-8, then the UTF-8 repair).
+CollectionNameRead readCollectionName(const QString &path,
+                                      platform::CodePage codePage = platform::ansiCodePage());
 
 enum class NameScan
 {

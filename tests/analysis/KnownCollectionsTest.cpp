@@ -63,6 +63,30 @@ TEST(CollectionName, IsReadInEveryEncodingACollectionCanHave)
     }
 }
 
+// On a double-byte code page a UTF-8 file is read as UTF-8; the first read's
+// cut through a character must not make it look like anything else.
+TEST(CollectionName, AUtf8NameReadsWithAnyCodePageWhereverTheFirstReadEnds)
+{
+    const QString name = QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30B7\u30FC\u30F3");
+    QByteArray bytes = collection(name);
+    bytes.chop(1); // the closing brace; a long member follows
+    bytes += ", \"notes\": \"";
+    const QByteArray character = QStringLiteral("\u65E5").toUtf8();
+    TempFolder folder;
+    for (int shift = 0; shift < 3; ++shift) {
+        QByteArray file = bytes + QByteArray(shift, 'x');
+        while (file.size() < 80 * 1024)
+            file += character;
+        file += "\"}";
+        for (const unsigned codePage : {932u, 936u, 949u, 950u, 1252u}) {
+            SCOPED_TRACE(testing::Message() << "code page " << codePage << ", shift " << shift);
+            const CollectionNameRead read = readCollectionName(
+                folder.write(QStringLiteral("c.json"), file), platform::CodePage{codePage});
+            EXPECT_EQ(read.name, name) << read.problem.toStdString();
+        }
+    }
+}
+
 TEST(CollectionName, AFileWithoutOneSaysWhy)
 {
     const std::vector<std::pair<const char *, QByteArray>> cases = {
