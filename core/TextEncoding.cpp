@@ -41,7 +41,10 @@ QString decodeFileBytes(const QByteArray &bytes, TextForm *found, platform::Code
         text = platform::decodeUtf16(all.substr(kUtf16BEMark.size()), true);
     } else {
         text = platform::decodeCodePage(all, codePage);
-        const bool kept = platform::encodeCodePage(text, codePage) == all;
+        // Windows-1252 gives back every byte sequence, as Windows maps it; the
+        // check costs a second pass over a large file, so only the others pay.
+        const bool kept =
+            codePage == platform::CodePage{1252} || platform::encodeCodePage(text, codePage) == all;
         if (!kept || !platform::isSingleByte(codePage)) {
             if (platform::isWellFormedUtf8(all)) {
                 form.encoding = TextEncoding::Utf8;
