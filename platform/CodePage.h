@@ -18,16 +18,15 @@ enum class CodePage : unsigned int
 // The system's ANSI code page: GetACP() on Windows, 1252 elsewhere.
 CodePage ansiCodePage();
 
-// Conversions through a given code page, as Windows converts without flags.
+// Conversions through a given code page, as Windows converts without flags:
+// a character the code page lacks becomes its best-fit bytes where there is
+// some, else '?' (isExactlyIn tells whether that happened).
 // Elsewhere Windows-1252 (with its best-fit table) and the double-byte code
 // pages 932, 936, 949 and 950 are known; the latter are modelled on Windows'
 // tables, without its best fit: a character the code page lacks becomes '?'.
 // Any other code page is taken as 1252 there.
 std::u16string decodeCodePage(std::string_view bytes, CodePage codePage);
 std::string encodeCodePage(std::u16string_view text, CodePage codePage);
-
-// True when decoding bytes and encoding the text back gives bytes again.
-bool keepsBytes(std::string_view bytes, CodePage codePage);
 
 // True when every character of text has its own bytes in the code page:
 // decodeCodePage(encodeCodePage(text)) == text.
@@ -36,17 +35,6 @@ bool isExactlyIn(std::u16string_view text, CodePage codePage);
 // True for a code page of one byte per character, where every byte sequence
 // survives a decode and encode.
 bool isSingleByte(CodePage codePage);
-
-// The same through the system's ANSI code page.
-std::u16string decodeAnsi(std::string_view bytes);
-
-// Characters the code page lacks become their best-fit byte where there is
-// one, else '?'. Use isExactlyAnsi() to learn whether that happened.
-std::string encodeAnsi(std::u16string_view text);
-
-// True when every character of text has its own byte in the code page (no
-// best fit, no default character): decodeAnsi(encodeAnsi(text)) == text.
-bool isExactlyAnsi(std::u16string_view text);
 
 // Decodes UTF-8; each ill-formed sequence becomes U+FFFD and decoding goes on.
 std::u16string decodeUtf8(std::string_view bytes);

@@ -39,21 +39,6 @@ bool isSingleByte(CodePage codePage)
     return !detail::isModelledDoubleByte(codePage);
 }
 
-std::u16string decodeAnsi(std::string_view bytes)
-{
-    return detail::decodeWindows1252(bytes);
-}
-
-std::string encodeAnsi(std::u16string_view text)
-{
-    return detail::encodeWindows1252(text);
-}
-
-bool isExactlyAnsi(std::u16string_view text)
-{
-    return detail::isExactlyWindows1252(text);
-}
-
 std::u16string decodeUtf8(std::string_view bytes)
 {
     return detail::decodeUtf8Replacing(bytes);

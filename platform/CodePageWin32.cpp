@@ -125,21 +125,6 @@ bool isSingleByte(CodePage codePage)
     return ::GetCPInfo(static_cast<UINT>(codePage), &info) && info.MaxCharSize == 1;
 }
 
-std::u16string decodeAnsi(std::string_view bytes)
-{
-    return decodeCodePage(bytes, ansiCodePage());
-}
-
-std::string encodeAnsi(std::u16string_view text)
-{
-    return encodeCodePage(text, ansiCodePage());
-}
-
-bool isExactlyAnsi(std::u16string_view text)
-{
-    return decodeAnsi(encodeAnsi(text)) == text;
-}
-
 std::u16string decodeUtf8(std::string_view bytes)
 {
     std::u16string out;

@@ -71,10 +71,10 @@ TEST_F(AnsiCodePage, DecodesEveryByteAndEncodesItBack)
         expected.push_back(byte >= 0x80 && byte < 0xA0 ? windows1252High[byte - 0x80]
                                                        : static_cast<char16_t>(byte));
     }
-    const std::u16string decoded = platform::decodeAnsi(all);
+    const std::u16string decoded = platform::decodeCodePage(all, platform::ansiCodePage());
     EXPECT_EQ(hex(decoded), hex(expected));
-    EXPECT_EQ(hex(platform::encodeAnsi(decoded)), hex(all));
-    EXPECT_TRUE(platform::isExactlyAnsi(decoded));
+    EXPECT_EQ(hex(platform::encodeCodePage(decoded, platform::ansiCodePage())), hex(all));
+    EXPECT_TRUE(platform::isExactlyIn(decoded, platform::ansiCodePage()));
 }
 
 struct EncodeCase
@@ -88,8 +88,8 @@ void checkEncoding(const std::vector<EncodeCase> &cases)
 {
     for (const EncodeCase &c : cases) {
         SCOPED_TRACE("text " + hex(c.text));
-        EXPECT_EQ(hex(platform::encodeAnsi(c.text)), hex(c.bytes));
-        EXPECT_EQ(platform::isExactlyAnsi(c.text), c.exact);
+        EXPECT_EQ(hex(platform::encodeCodePage(c.text, platform::ansiCodePage())), hex(c.bytes));
+        EXPECT_EQ(platform::isExactlyIn(c.text, platform::ansiCodePage()), c.exact);
     }
 }
 

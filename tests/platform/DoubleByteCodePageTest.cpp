@@ -21,6 +21,12 @@ using platform::CodePage;
 
 namespace {
 
+// Decoding bytes and encoding the text back gives the bytes again.
+bool keepsBytes(std::string_view bytes, CodePage codePage)
+{
+    return platform::encodeCodePage(platform::decodeCodePage(bytes, codePage), codePage) == bytes;
+}
+
 std::string hex(std::u16string_view text)
 {
     std::string out;
@@ -112,7 +118,7 @@ TEST(DoubleByteCodePages, DecodeAndKeepTheBytesAsWindowsDoes)
         const CodePage codePage{c.codePage};
         const std::u16string text = platform::decodeCodePage(c.bytes, codePage);
         EXPECT_EQ(hex(text), hex(c.text));
-        EXPECT_EQ(platform::keepsBytes(c.bytes, codePage), c.keeps);
+        EXPECT_EQ(keepsBytes(c.bytes, codePage), c.keeps);
         if (c.keeps) {
             EXPECT_EQ(hex(platform::encodeCodePage(text, codePage)), hex(c.bytes));
         }
@@ -165,7 +171,7 @@ TEST(DoubleByteCodePages, TheSystemCodePageIsTheOneTheRunExpects)
         if (c.codePage != ::GetACP())
             continue;
         SCOPED_TRACE(describe(c));
-        EXPECT_EQ(hex(platform::decodeAnsi(c.bytes)), hex(c.text));
+        EXPECT_EQ(hex(platform::decodeCodePage(c.bytes, platform::ansiCodePage())), hex(c.text));
         ++checked;
     }
     EXPECT_GT(checked, 0);
