@@ -7,6 +7,19 @@
 
 namespace tessary {
 
+WrapButton *MigrationArea::placedButton(const QString &text, const QString &name,
+                                        const QString &toolTip, const QRect &place)
+{
+    auto *button = new WrapButton(text, this);
+    button->setObjectName(name);
+    if (!toolTip.isEmpty())
+        button->setToolTip(toolTip);
+    button->setFixedSize(place.size());
+    button->move(place.topLeft());
+    button->raise();
+    return button;
+}
+
 MigrationArea::MigrationArea(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Layout3"));
@@ -15,42 +28,27 @@ MigrationArea::MigrationArea(QWidget *parent) : QWidget(parent)
     image1->setPicture(QPixmap(QStringLiteral(":/window/migrate_background.svg")));
     m_image1 = image1;
 
-    m_migrateButton = new WrapButton(QStringLiteral("Migrate scene collection"), this);
-    m_migrateButton->setObjectName(QStringLiteral("MigrateButton"));
-    m_migrateButton->setFixedSize(135, 63);
-    m_migrateButton->move(16, 16);
-    m_migrateButton->raise();
-
-    m_locateButton = new WrapButton(QStringLiteral("Locate missing files..."), this);
-    m_locateButton->setObjectName(QStringLiteral("LocateButton"));
-    m_locateButton->setToolTip(
-        QStringLiteral("Search folders for the missing files and point the collection to them"));
-    m_locateButton->setFixedSize(135, 44);
-    m_locateButton->move(16, 91);
-    m_locateButton->raise();
-    m_saveRelinkedButton = new WrapButton(QStringLiteral("Save as new collection"), this);
-    m_saveRelinkedButton->setObjectName(QStringLiteral("SaveRelinkedButton"));
-    m_saveRelinkedButton->setToolTip(
-        QStringLiteral("Saves the relinked collection beside your others; the loaded file stays "
-                       "as it is"));
-    m_saveRelinkedButton->setFixedSize(135, 44);
-    m_saveRelinkedButton->move(16, 147);
-    m_saveRelinkedButton->raise();
-
-    m_packButton = new WrapButton(QStringLiteral("Pack for another computer..."), this);
-    m_packButton->setObjectName(QStringLiteral("PackButton"));
-    m_packButton->setToolTip(QStringLiteral(
-        "Gathers the media and the collection into one folder that can be copied anywhere"));
-    m_packButton->setFixedSize(135, 63);
-    m_packButton->move(163, 16);
-    m_packButton->raise();
-    m_unpackButton = new WrapButton(QStringLiteral("Unpack a moved collection..."), this);
-    m_unpackButton->setObjectName(QStringLiteral("UnpackButton"));
-    m_unpackButton->setToolTip(QStringLiteral(
-        "Saves this packed collection with the paths of this computer beside your others"));
-    m_unpackButton->setFixedSize(135, 44);
-    m_unpackButton->move(163, 91);
-    m_unpackButton->raise();
+    m_migrateButton = placedButton(QStringLiteral("Migrate scene collection"),
+                                   QStringLiteral("MigrateButton"), {}, QRect(16, 16, 135, 63));
+    m_locateButton = placedButton(
+        QStringLiteral("Locate missing files..."), QStringLiteral("LocateButton"),
+        QStringLiteral("Search folders for the missing files and point the collection to them"),
+        QRect(16, 91, 135, 44));
+    m_saveRelinkedButton =
+        placedButton(QStringLiteral("Save as new collection"), QStringLiteral("SaveRelinkedButton"),
+                     QStringLiteral("Saves the relinked collection beside your others; the "
+                                    "loaded file stays as it is"),
+                     QRect(16, 147, 135, 44));
+    m_packButton =
+        placedButton(QStringLiteral("Pack for another computer..."), QStringLiteral("PackButton"),
+                     QStringLiteral("Gathers the media and the collection into one "
+                                    "folder that can be copied anywhere"),
+                     QRect(163, 16, 135, 63));
+    m_unpackButton =
+        placedButton(QStringLiteral("Unpack a moved collection..."), QStringLiteral("UnpackButton"),
+                     QStringLiteral("Saves this packed collection with the paths of "
+                                    "this computer beside your others"),
+                     QRect(163, 91, 135, 44));
 
     m_typelist = new QListWidget(this);
     m_typelist->setObjectName(QStringLiteral("Typelist"));

@@ -6,8 +6,11 @@
 
 class QListWidget;
 class QPushButton;
+class QRect;
 
 namespace tessary {
+
+class WrapButton;
 
 class MigrationArea : public QWidget
 {
@@ -31,6 +34,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A child button at a fixed place above the background picture.
+    WrapButton *placedButton(const QString &text, const QString &name, const QString &toolTip,
+                             const QRect &place);
+
     QWidget *m_image1;
     QPushButton *m_migrateButton;
     QPushButton *m_locateButton;
