@@ -2,8 +2,11 @@
 // work runs off the user-interface thread; both hooks are called there.
 #pragma once
 
+#include "analysis/KeptInPlace.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace tessary {
 
@@ -16,6 +19,9 @@ struct AnalysisControl
     // The loaded file's folder: a "./" path names a file inside it. Empty:
     // such paths are taken as they stand.
     QString collectionFolder;
+    // What stays where it is; nullopt: this host's home folders and OBS
+    // Studio installations.
+    std::optional<KeepRules> keepRules;
 
     bool cancelled() const { return cancelRequested && cancelRequested(); }
     void report(int done, int total) const

@@ -10,6 +10,13 @@ int Catalogue::ErrorCount() const
                              [](const TSource &row) { return !row.Valid; }));
 }
 
+int Catalogue::BlockingErrorCount() const
+{
+    return int(std::count_if(SourceList.begin(), SourceList.end(), [](const TSource &row) {
+        return !row.Valid && row.BlocksWhenMissing;
+    }));
+}
+
 void Catalogue::adoptAnalysis(Catalogue fresh)
 {
     QString selected = std::move(SelectedItemPath);

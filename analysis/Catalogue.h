@@ -47,6 +47,15 @@ enum class ItemIcon
     StatusDir,
 };
 
+// Why a row stays where it is rather than moving with the migration.
+enum class KeptReason
+{
+    None,
+    PartOfObs,               // a file of OBS Studio's own installation: never copied or rewritten
+    WrittenByAnotherProgram, // a text source's file, which other programs keep writing
+    FolderTooLarge,          // a page or script whose folder cannot move with it
+};
+
 // One item of a scene.
 struct TSourceInfo
 {
@@ -83,13 +92,24 @@ struct TSource
     bool IsDirectory = false;
     QString OBSDir;      // never set; kept for the record layout
     QString OBSFilePart; // last part of OBSPath, in the JSON form
+    // Set by the analysis. A row kept where it is starts excluded.
+    KeptReason Kept = KeptReason::None;
+    // A page or script: the migration copies the folder it sits in, whole,
+    // and points the path at it inside the copy.
+    bool MovesWithFolder = false;
+    // A missing file of this kind keeps the migration from starting. The
+    // files of filters, scripts, pages, text sources, track mattes and the
+    // stingers of scene items keep their paths instead.
+    bool BlocksWhenMissing = true;
 
     bool operator==(const TSource &o) const
     {
         return Name == o.Name && Filename == o.Filename && SourceType == o.SourceType &&
                Scenes == o.Scenes && ExludeFromMigration == o.ExludeFromMigration &&
                Valid == o.Valid && OBSPath == o.OBSPath && Icon == o.Icon &&
-               IsDirectory == o.IsDirectory && OBSDir == o.OBSDir && OBSFilePart == o.OBSFilePart;
+               IsDirectory == o.IsDirectory && OBSDir == o.OBSDir && OBSFilePart == o.OBSFilePart &&
+               Kept == o.Kept && MovesWithFolder == o.MovesWithFolder &&
+               BlocksWhenMissing == o.BlocksWhenMissing;
     }
 };
 
@@ -105,6 +125,8 @@ public:
     int SourceCount() const { return SourceList.count(); }
     // Rows whose file or folder is missing.
     int ErrorCount() const;
+    // Missing rows that keep a migration or a pack from starting.
+    int BlockingErrorCount() const;
 
     // Takes over a freshly analysed catalogue. The selection belongs to the
     // review list, not to the analysis, so it is kept.

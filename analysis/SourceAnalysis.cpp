@@ -1,6 +1,7 @@
 #include "analysis/SourceAnalysis.h"
 
 #include "analysis/ItemIconTable.h"
+#include "analysis/KeptInPlace.h"
 #include "core/BundlePath.h"
 #include "core/PathConversions.h"
 #include "core/PathParts.h"
@@ -8,6 +9,7 @@
 #include "core/Utf8Repair.h"
 #include "platform/FileSystem.h"
 
+#include <QHash>
 #include <QVector>
 #include <exception>
 #include <optional>
@@ -32,6 +34,15 @@ bool playsLocalFile(const QJsonValue &settings)
     return !(flag.isBool() && !flag.toBool());
 }
 
+// What a file of the later kinds is to the people who run the show.
+enum class LaterRole
+{
+    Other,
+    Page,   // a browser source's local page: moves with its folder
+    Script, // moves with its folder
+    Text,   // a text source's file: other programs keep writing it
+};
+
 // Builds the rows of one analysis and tests each on disk. Text and page
 // files, filters' files, the stingers of scene items, track mattes and
 // scripts are held back and follow all other rows, so that the rows of a
@@ -39,10 +50,10 @@ bool playsLocalFile(const QJsonValue &settings)
 class RowBuilder
 {
 public:
-    RowBuilder(const TextForm &readAs, PathStyle style, QString collectionFolder,
+    RowBuilder(const TextForm &readAs, PathStyle style, QString collectionFolder, KeepRules rules,
                Catalogue &catalogue)
         : m_readAs(readAs), m_style(style), m_collectionFolder(std::move(collectionFolder)),
-          m_catalogue(catalogue)
+          m_rules(std::move(rules)), m_catalogue(catalogue)
     {}
 
     QString repaired(const QString &name) const { return utf8Repair(name, m_readAs); }
@@ -52,15 +63,18 @@ public:
     {
         TSource row = newRow(name, id, path, scenes);
         applyFileResult(row);
+        decideKeeping(row, LaterRole::Other);
         m_catalogue.SourceList.add(std::move(row));
     }
 
     // A single file of the later kinds; placed by placeLaterRows().
     void addLaterFile(const QString &name, const QString &id, const QString &path,
-                      const QString &scenes)
+                      const QString &scenes, LaterRole role = LaterRole::Other)
     {
         TSource row = newRow(name, id, path, scenes);
         applyFileResult(row);
+        row.BlocksWhenMissing = false;
+        decideKeeping(row, role);
         m_later.append(std::move(row));
     }
 
@@ -71,6 +85,8 @@ public:
             newRow(QString(), QStringLiteral("script"), path, QStringLiteral("* not applicable *"));
         row.Name = lastPart(row.Filename, m_style);
         applyFileResult(row);
+        row.BlocksWhenMissing = false;
+        decideKeeping(row, LaterRole::Script);
         m_later.append(std::move(row));
     }
 
@@ -87,6 +103,7 @@ public:
             row.Valid = platform::isDirectoryPath(toU16(row.Filename));
             row.Icon = row.Valid ? ItemIcon::StatusDir : ItemIcon::Status404;
         }
+        decideKeeping(row, LaterRole::Other);
         m_catalogue.SourceList.add(std::move(row));
     }
 
@@ -117,6 +134,43 @@ private:
         return row;
     }
 
+    // What stays where it is starts excluded; a page or script that can
+    // take its folder along moves with it.
+    void decideKeeping(TSource &row, LaterRole role)
+    {
+        if (isInsideObsInstallation(row.Filename, m_style, m_rules.obsInstallations))
+            row.Kept = KeptReason::PartOfObs;
+        else if (role == LaterRole::Text)
+            row.Kept = KeptReason::WrittenByAnotherProgram;
+        else if ((role == LaterRole::Page || role == LaterRole::Script) && row.Valid) {
+            // A folder that cannot be listed leaves the file to move alone.
+            switch (folderFit(folderPart(row.Filename, m_style))) {
+            case FolderFit::Fits:
+                row.MovesWithFolder = true;
+                break;
+            case FolderFit::TooLarge:
+                row.Kept = KeptReason::FolderTooLarge;
+                break;
+            case FolderFit::Unreadable:
+                break;
+            }
+        }
+        row.ExludeFromMigration = row.Kept != KeptReason::None;
+    }
+
+    // Looked at once per folder and analysis: several pages may share one.
+    FolderFit folderFit(const QString &folder)
+    {
+        const auto known = m_folderFits.constFind(folder);
+        if (known != m_folderFits.constEnd())
+            return *known;
+        const FolderFit fit = isRootOrPersonalFolder(folder, m_style, m_rules.personalFolders)
+                                  ? FolderFit::TooLarge
+                                  : measureFolder(folder, m_rules.limits);
+        m_folderFits.insert(folder, fit);
+        return fit;
+    }
+
     void applyFileResult(TSource &row) const
     {
         row.IsDirectory = false;
@@ -128,6 +182,8 @@ private:
     TextForm m_readAs;
     PathStyle m_style;
     QString m_collectionFolder;
+    KeepRules m_rules;
+    QHash<QString, FolderFit> m_folderFits;
     Catalogue &m_catalogue;
     QVector<TSource> m_later;
 };
@@ -245,6 +301,9 @@ void examineLaterKinds(const QJsonValue &entry, const QString &type, const Scene
 {
     const QStringView plain = plainType(type);
     const QString ownFile = fileReadBy(entry, plain, kSourceFiles);
+    const LaterRole ownRole = plain == u"browser_source"   ? LaterRole::Page
+                              : plain.startsWith(u"text_") ? LaterRole::Text
+                                                           : LaterRole::Other;
     const std::optional<QJsonArray> filters =
         entry.toObject().contains(u"filters") ? json::readArray(entry, u"filters") : std::nullopt;
     const bool holdsItems = plain == u"scene" || plain == u"group";
@@ -253,7 +312,7 @@ void examineLaterKinds(const QJsonValue &entry, const QString &type, const Scene
 
     const QString name = rows.repaired(json::readText(entry, u"name"));
     if (!ownFile.isEmpty())
-        rows.addLaterFile(name, type, ownFile, scenes.ListAssociatedScenes(name));
+        rows.addLaterFile(name, type, ownFile, scenes.ListAssociatedScenes(name), ownRole);
     if (filters) {
         for (const QJsonValue filter : *filters) {
             const QString filterType = typeOf(filter);
@@ -323,7 +382,8 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
         json::readArray(doc.root(), u"transitions").value_or(QJsonArray());
     const int total = int(sources.size() + groups.size() + transitions.size());
     int done = 0;
-    RowBuilder rows(readAs, style, control.collectionFolder, catalogue);
+    RowBuilder rows(readAs, style, control.collectionFolder,
+                    control.keepRules ? *control.keepRules : KeepRules::ofThisHost(), catalogue);
 
     // A failure while one source is examined ends the sources part; the rows
     // found so far are complete and stay, and the transitions still count.

@@ -20,7 +20,11 @@ namespace tessary {
 // each entry of "sources" and then "groups" its text or page file, its
 // filters' files and its items' stingers; the track mattes of "transitions";
 // the scripts. A setting that OBS would not read (its flag off or absent)
-// gives no row.
+// gives no row. Each row also learns whether it stays where it is (files of
+// OBS Studio's installation, text sources' files, pages and scripts whose
+// folder cannot move with them; such rows start excluded), whether a page or
+// script moves with its folder, and whether a missing file of its kind keeps
+// a migration from starting.
 void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, PathStyle style,
                                const SceneAssociation &scenes, Catalogue &catalogue,
                                const AnalysisControl &control = {});

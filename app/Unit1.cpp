@@ -359,7 +359,7 @@ void TForm1::startMigration(bool pack)
         return;
     // The migration refuses to start while items are missing; the window
     // says which, beside the refusal in the log.
-    const bool refused = catalogue().ErrorCount() > 0;
+    const bool refused = catalogue().BlockingErrorCount() > 0;
     MigrationInputs inputs{
         catalogue(),  m_JSONfile, m_openedFileName, saveFolder(), m_paths.migrationStartFolder,
         m_paths.style};
@@ -398,9 +398,9 @@ void TForm1::UnpackButtonClick()
 void TForm1::showRefusal()
 {
     QStringList names;
-    const int missing = catalogue().ErrorCount();
+    const int missing = catalogue().BlockingErrorCount();
     for (const TSource &row : catalogue().SourceList) {
-        if (!row.Valid && names.size() < kNamedMissingItems)
+        if (!row.Valid && row.BlocksWhenMissing && names.size() < kNamedMissingItems)
             names << QStringLiteral("\"") + row.Name + QStringLiteral("\"");
     }
     QString list = names.join(QStringLiteral(", "));

@@ -48,8 +48,9 @@ void checkRows(const Catalogue &catalogue, QStringList &broken)
             broken << where + QStringLiteral("a row without a path");
         if (!kFileBearingIds.contains(withoutVersion(row.SourceType)))
             broken << where + QStringLiteral("a row of type ") + row.SourceType;
-        if (row.ExludeFromMigration)
-            broken << where + QStringLiteral("excluded by the analysis");
+        // Only what stays where it is starts excluded.
+        if (row.ExludeFromMigration != (row.Kept != KeptReason::None))
+            broken << where + QStringLiteral("excluded by the analysis without a reason");
         if (!row.Valid) {
             ++missing;
             if (row.Icon != ItemIcon::Status404)

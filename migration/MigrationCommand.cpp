@@ -1,5 +1,6 @@
 #include "migration/MigrationCommand.h"
 
+#include "analysis/KeptInPlace.h"
 #include "core/AppInfo.h"
 #include "core/NewCollectionNames.h"
 #include "core/PathConversions.h"
@@ -7,11 +8,13 @@
 #include "core/TextBridge.h"
 #include "core/Utf8Repair.h"
 #include "migration/FileCopying.h"
+#include "migration/FolderTreeCopy.h"
 #include "migration/JsonStringRewriter.h"
 #include "migration/TargetNames.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace tessary {
@@ -24,16 +27,50 @@ QString failedLine(const QString &why)
     return QStringLiteral("  Migration failed - ") + why + QStringLiteral(" - no file saved");
 }
 
+// The folder a path lies in, without a separator at its end.
+QString folderOf(const QString &path, PathStyle style)
+{
+    QString folder = folderPart(path, style);
+    while (folder.size() > 1 &&
+           (folder.endsWith(u'/') || (style == PathStyle::Windows && folder.endsWith(u'\\'))))
+        folder.chop(1);
+    return folder;
+}
+
+// A row that stays where it is, whatever its mark says for files of OBS
+// Studio's own installation.
+bool isKept(const TSource &row)
+{
+    return row.Kept == KeptReason::PartOfObs ||
+           (row.Kept != KeptReason::None && row.ExludeFromMigration);
+}
+
+// A row whose file or folder the attempt copies.
+bool isCopied(const TSource &row)
+{
+    return !isKept(row) && !row.ExludeFromMigration && (row.Valid || row.BlocksWhenMissing);
+}
+
 // What the progress bar needs to know before the first copy.
-void countWork(const Catalogue &catalogue, ProgressMeter &meter)
+void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &trees, PathStyle style,
+               ProgressMeter &meter)
 {
     int files = 0;
     quint64 bytes = 0;
+    QSet<QString> counted;
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
         const TSource &source = catalogue.SourceList[row];
-        if (source.ExludeFromMigration)
+        if (!isCopied(source))
             continue;
-        if (IsDirectoryPath(source.Filename)) {
+        if (source.MovesWithFolder) {
+            const QString folder = folderOf(source.Filename, style);
+            if (counted.contains(folder))
+                continue;
+            counted.insert(folder);
+            const FolderTree &tree = trees[folder];
+            files += int(tree.files.size());
+            bytes += tree.bytes;
+        } else if (IsDirectoryPath(source.Filename)) {
             const FolderContents contents = plainFilesOf(source.Filename);
             files += contents.files;
             bytes += contents.bytes;
@@ -80,8 +117,9 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
     log(kApplicationTitle + QStringLiteral(" migration log for read only scene collection ") +
         m_in.loadedFilePath);
 
-    // Excluded rows count too: a missing item keeps the migration from starting.
-    if (m_in.catalogue.ErrorCount() > 0) {
+    // Excluded rows count too: a missing item keeps the migration from
+    // starting. A missing file of the later kinds keeps its path instead.
+    if (m_in.catalogue.BlockingErrorCount() > 0) {
         log(QStringLiteral("OBS Scene contains invalid links - migration not started"));
         return std::nullopt;
     }
@@ -168,7 +206,8 @@ struct MigrationCommand::Attempt
     JsonStringRewriter text;
     ProgressMeter meter;
     TargetNames names;
-    QSet<QString> placed; // file targets that this attempt copied or found in place
+    QSet<QString> placed;             // file targets that this attempt copied or found in place
+    QHash<QString, FolderTree> trees; // the folders that pages and scripts move with
     MigrationOutcome outcome;
 };
 
@@ -196,28 +235,50 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
     // get past it either.
     if (!m_in.JSONfile.keepable())
         return endInFailure(attempt, encodingRefusal());
-    countWork(catalogue, attempt.meter);
+    for (const TSource &item : catalogue.SourceList) {
+        if (!isCopied(item) || !item.MovesWithFolder)
+            continue;
+        const QString folder = folderOf(item.Filename, m_in.style);
+        if (!attempt.trees.contains(folder))
+            attempt.trees.insert(folder, listFolderTree(folder, plan.targetFolder));
+    }
+    countWork(catalogue, attempt.trees, m_in.style, attempt.meter);
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
         const TSource &item = catalogue.SourceList[row];
         const QString &source = item.Filename;
+        if (isKept(item)) {
+            log(QStringLiteral("  Kept where it is (") + keptReasonInLog(item.Kept) +
+                QStringLiteral("): ") + source);
+            log(kSeparatorLine);
+            continue;
+        }
         if (item.ExludeFromMigration) {
             log(QStringLiteral("  Copying omitted due to explicit exclusion in the list for ") +
                 source);
             log(kSeparatorLine);
             continue;
         }
+        // Only the later kinds get here missing: the others refuse the attempt.
+        if (!item.Valid && !item.BlocksWhenMissing) {
+            log(QStringLiteral("  Not found, kept as it is: ") + source);
+            log(kSeparatorLine);
+            continue;
+        }
 
-        const bool isFolder = IsDirectoryPath(source);
-        const TargetNames::Choice target = chooseTarget(attempt, source, isFolder);
-        const RowCopy copy = isFolder ? copyFolderRow(attempt, source, target)
-                                      : copyFileRow(attempt, source, target);
+        QString targetName;
+        const RowCopy copy = item.MovesWithFolder ? moveWithFolder(attempt, item, targetName)
+                                                  : copyRow(attempt, source, targetName);
         if (copy == RowCopy::Stopped) {
             return endInFailure(attempt, {QStringLiteral("  Stop requested - no further file is "
                                                          "copied"),
                                           failedLine(QStringLiteral("stopped on request"))});
         }
-        if (!rewriteRowPath(attempt, item, target.name)) {
+        if (targetName.isEmpty()) {
+            log(kSeparatorLine); // used where it is, under the path it has
+            continue;
+        }
+        if (!rewriteRowPath(attempt, item, targetName)) {
             return endInFailure(
                 attempt,
                 {kSeparatorLine,
@@ -244,15 +305,98 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
     return save(attempt);
 }
 
+MigrationCommand::RowCopy MigrationCommand::copyRow(Attempt &attempt, const QString &source,
+                                                    QString &targetName)
+{
+    const bool isFolder = IsDirectoryPath(source);
+    if (const std::optional<QString> name = placedAlready(attempt, source, isFolder)) {
+        // A bundle names its media relative to itself, so its path changes.
+        if (m_in.pack)
+            targetName = *name;
+        return RowCopy::Done;
+    }
+    const TargetNames::Choice target = chooseTarget(attempt, source, isFolder);
+    targetName = target.name;
+    return isFolder ? copyFolderRow(attempt, source, target) : copyFileRow(attempt, source, target);
+}
+
+std::optional<QString> MigrationCommand::placedAlready(Attempt &attempt, const QString &path,
+                                                       bool isFolder)
+{
+    const QString name = nameInTarget(path, m_in.style);
+    if (leadsOutside(name) || !isOwnSource(path, attempt.plan.targetFolder + name))
+        return std::nullopt;
+    log(QStringLiteral("  Copy Src: ") + path);
+    log(isFolder ? QStringLiteral("  The folder is already in the target folder - used where it is")
+                 : QStringLiteral("  The file is already in the target folder - used where it "
+                                  "is"));
+    attempt.meter.fileDone(isFolder ? 0 : fileSizeOf(path));
+    return name;
+}
+
+MigrationCommand::RowCopy MigrationCommand::moveWithFolder(Attempt &attempt, const TSource &item,
+                                                           QString &targetName)
+{
+    if (m_stopRequested.load())
+        return RowCopy::Stopped;
+    const QString &page = item.Filename;
+    const QString pageName = lastPart(page, m_in.style);
+    if (const std::optional<QString> name = placedAlready(attempt, page, false)) {
+        if (m_in.pack)
+            targetName = *name;
+        return RowCopy::Done;
+    }
+    const QString folder = folderOf(page, m_in.style);
+    log(QStringLiteral("  Copying the folder of ") + page +
+        QStringLiteral(" with everything in it"));
+    if (const std::optional<QString> name = placedAlready(attempt, folder, true)) {
+        if (m_in.pack)
+            targetName = *name + u'/' + pageName;
+        return RowCopy::Done;
+    }
+    const FolderTree &tree = attempt.trees[folder];
+    const TargetNames::Choice target = chooseTarget(attempt, folder, true, &tree.files);
+    const QString folderTarget =
+        withTrailingSeparator(attempt.plan.targetFolder + target.name, m_in.style);
+    log(QStringLiteral("  Copy Src: ") + folder);
+    log(QStringLiteral("  Copy Dst: ") + folderTarget);
+    // The new path names the page inside the copy, whose name has slashes.
+    targetName = target.name + u'/' + pageName;
+    if (attempt.placed.contains(folderTarget)) {
+        log(QStringLiteral("  The folder was copied for an earlier item already"));
+        return RowCopy::Done;
+    }
+    if (leadsOutside(target.name) || target.ownSource) {
+        log(QStringLiteral("  Copy refused - the target folder is the source folder itself"));
+        ++attempt.outcome.failedCopies;
+        return RowCopy::Done;
+    }
+    FolderCopyOptions options;
+    options.existing = ExistingTarget::Keep;
+    options.meter = &attempt.meter;
+    options.stop = &m_stopRequested;
+    options.sameThere = &target.sameFilesInFolder;
+    const FolderCopyResult result =
+        CopyFolderTree(folder, folderTarget, tree, m_in.style, m_log, options);
+    attempt.outcome.failedCopies += result.failed;
+    if (!result.listed) {
+        log(QStringLiteral("  Copy failed - the directory cannot be read: ") + folder);
+        ++attempt.outcome.failedCopies;
+    }
+    if (result.failed == 0 && result.listed)
+        attempt.placed.insert(folderTarget);
+    return result.stopped ? RowCopy::Stopped : RowCopy::Done;
+}
+
 TargetNames::Choice MigrationCommand::chooseTarget(Attempt &attempt, const QString &source,
-                                                   bool isFolder)
+                                                   bool isFolder, const QStringList *treeFiles)
 {
     const QString name = nameInTarget(source, m_in.style);
     TargetNames::Choice target;
     target.name = name;
     if (leadsOutside(name))
         return target; // refused by the copy
-    target = attempt.names.claim(name, source, isFolder);
+    target = attempt.names.claim(name, source, isFolder, treeFiles);
     if (target.taken == TargetNames::Taken::ByAnotherItem) {
         log(QStringLiteral("  Another item already uses the name ") + name +
             QStringLiteral(" in the target folder - this one is copied as ") + target.name);

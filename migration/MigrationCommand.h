@@ -105,8 +105,15 @@ private:
     // A value in the form the held text spells it.
     QString inTextForm(const QString &value) const;
 
-    // The steps of execute(), in their order.
-    TargetNames::Choice chooseTarget(Attempt &attempt, const QString &source, bool isFolder);
+    // The steps of execute(), in their order. targetName gets the row's new
+    // name in the target folder; it stays empty when the path is kept.
+    RowCopy copyRow(Attempt &attempt, const QString &source, QString &targetName);
+    RowCopy moveWithFolder(Attempt &attempt, const TSource &item, QString &targetName);
+    // The name of a file or folder that lies directly in the target folder
+    // already, which is then used where it is; nullopt for any other.
+    std::optional<QString> placedAlready(Attempt &attempt, const QString &path, bool isFolder);
+    TargetNames::Choice chooseTarget(Attempt &attempt, const QString &source, bool isFolder,
+                                     const QStringList *treeFiles = nullptr);
     RowCopy copyFileRow(Attempt &attempt, const QString &source, const TargetNames::Choice &target);
     RowCopy copyFolderRow(Attempt &attempt, const QString &source,
                           const TargetNames::Choice &target);

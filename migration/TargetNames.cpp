@@ -6,7 +6,8 @@
 
 namespace tessary {
 
-TargetNames::Choice TargetNames::claim(const QString &name, const QString &source, bool isFolder)
+TargetNames::Choice TargetNames::claim(const QString &name, const QString &source, bool isFolder,
+                                       const QStringList *treeFiles)
 {
     Choice choice;
     for (int number = 1;; ++number) {
@@ -24,7 +25,7 @@ TargetNames::Choice TargetNames::claim(const QString &name, const QString &sourc
             continue;
         }
         QSet<QString> sameFiles;
-        const OnDisk there = lookAt(m_folder + candidate, source, isFolder, sameFiles);
+        const OnDisk there = lookAt(m_folder + candidate, source, isFolder, treeFiles, sameFiles);
         if (there == OnDisk::Taken) {
             if (choice.taken == Taken::No)
                 choice.taken = Taken::InTheFolder;
@@ -40,7 +41,8 @@ TargetNames::Choice TargetNames::claim(const QString &name, const QString &sourc
 }
 
 TargetNames::OnDisk TargetNames::lookAt(const QString &candidate, const QString &source,
-                                        bool isFolder, QSet<QString> &sameFiles) const
+                                        bool isFolder, const QStringList *treeFiles,
+                                        QSet<QString> &sameFiles) const
 {
     const platform::PathKind kind = platform::pathKind(toU16(candidate));
     if (kind == platform::PathKind::Missing)
@@ -64,8 +66,14 @@ TargetNames::OnDisk TargetNames::lookAt(const QString &candidate, const QString 
     // different bytes there.
     const QString sourceFolder = withTrailingSeparator(source, m_style);
     const QString targetFolder = withTrailingSeparator(candidate, m_style);
-    for (const std::u16string &file : platform::listPlainFiles(toU16(sourceFolder)).names) {
-        const QString name = fromU16(file);
+    QStringList files;
+    if (treeFiles) {
+        files = *treeFiles;
+    } else {
+        for (const std::u16string &file : platform::listPlainFiles(toU16(sourceFolder)).names)
+            files << fromU16(file);
+    }
+    for (const QString &name : files) {
         const std::u16string there = toU16(targetFolder + name);
         const platform::PathKind fileKind = platform::pathKind(there);
         if (fileKind == platform::PathKind::Missing)

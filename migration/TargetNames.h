@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace tessary {
 
@@ -43,8 +44,11 @@ public:
     };
 
     // name: the source's last part (never empty, "." or ".."); source: the
-    // disk path of the file or folder being copied.
-    Choice claim(const QString &name, const QString &source, bool isFolder);
+    // disk path of the file or folder being copied. treeFiles: for a folder
+    // copied with its subfolders, its files relative to it; otherwise the
+    // folder's plain files are what is compared.
+    Choice claim(const QString &name, const QString &source, bool isFolder,
+                 const QStringList *treeFiles = nullptr);
 
 private:
     enum class OnDisk
@@ -56,7 +60,7 @@ private:
     };
     // sameFiles gets the names of a folder's files whose content is there.
     OnDisk lookAt(const QString &candidate, const QString &source, bool isFolder,
-                  QSet<QString> &sameFiles) const;
+                  const QStringList *treeFiles, QSet<QString> &sameFiles) const;
 
     QString m_folder;
     PathStyle m_style;

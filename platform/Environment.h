@@ -35,4 +35,14 @@ std::vector<ObsConfigFolder> obsConfigFolders();
 // Where the migration's folder dialog opens: C:\ on Windows, home elsewhere.
 std::u16string migrationStartFolder();
 
+// The user's home folder and its standard folders (Desktop, Documents,
+// Downloads, Pictures, Videos, Music), home first; empty when the home folder
+// is unknown. Windows: %USERPROFILE%; elsewhere $HOME.
+std::vector<std::u16string> personalFolders();
+
+// Installations of OBS Studio beside the usual places (a self-built or a
+// portable one): the folders listed in TESSARY_OBS_DATA_DIRS, separated by
+// ';' on Windows and ':' elsewhere. Empty entries are skipped.
+std::vector<std::u16string> extraObsInstallationFolders();
+
 } // namespace platform

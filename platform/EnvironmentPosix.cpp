@@ -2,6 +2,7 @@
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -67,6 +68,32 @@ std::u16string sceneCollectionFolder()
 std::u16string migrationStartFolder()
 {
     return homeFolder();
+}
+
+std::vector<std::u16string> personalFolders()
+{
+    const std::u16string home = homeFolder();
+    if (home.empty())
+        return {};
+    std::vector<std::u16string> folders{home};
+    for (const char16_t *name :
+         {u"Desktop", u"Documents", u"Downloads", u"Pictures", u"Videos", u"Music"})
+        folders.push_back(joined(home, name));
+    return folders;
+}
+
+std::vector<std::u16string> extraObsInstallationFolders()
+{
+    std::vector<std::u16string> folders;
+    const std::u16string list = environmentVariable(u"TESSARY_OBS_DATA_DIRS").value_or(u"");
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(u':', start), list.size());
+        if (end > start)
+            folders.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
 }
 
 } // namespace platform

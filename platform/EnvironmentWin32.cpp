@@ -80,4 +80,35 @@ std::u16string migrationStartFolder()
     return u"c:\\";
 }
 
+std::vector<std::u16string> personalFolders()
+{
+    std::u16string home = environmentVariable(u"USERPROFILE").value_or(std::u16string());
+    while (!home.empty() && (home.back() == u'\\' || home.back() == u'/'))
+        home.pop_back();
+    if (home.empty())
+        return {};
+    std::vector<std::u16string> folders{home};
+    for (const char16_t *name :
+         {u"Desktop", u"Documents", u"Downloads", u"Pictures", u"Videos", u"Music"})
+        folders.push_back(home + u"\\" + name);
+    return folders;
+}
+
+std::vector<std::u16string> extraObsInstallationFolders()
+{
+    std::vector<std::u16string> folders;
+    const std::u16string list =
+        environmentVariable(u"TESSARY_OBS_DATA_DIRS").value_or(std::u16string());
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(u';', start);
+        if (end == std::u16string::npos)
+            end = list.size();
+        if (end > start)
+            folders.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
 } // namespace platform

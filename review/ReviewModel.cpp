@@ -1,5 +1,6 @@
 #include "review/ReviewModel.h"
 
+#include "analysis/KeptInPlace.h"
 #include "core/PathParts.h"
 
 namespace tessary {
@@ -14,6 +15,12 @@ constexpr const char *kCaptions[ReviewModel::ColumnCount] = {
 };
 
 } // namespace
+
+bool ReviewModel::canInclude(const TSource &row)
+{
+    // OBS Studio updates its own files; a copy would fall behind.
+    return row.Kept != KeptReason::PartOfObs;
+}
 
 ReviewModel::ReviewModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -39,14 +46,14 @@ void ReviewModel::FillListbox(Catalogue fresh)
     beginResetModel();
     m_catalogue.adoptAnalysis(std::move(fresh));
     for (TSource &row : m_catalogue.SourceList)
-        row.ExludeFromMigration = false;
+        row.ExludeFromMigration = row.Kept != KeptReason::None;
     endResetModel();
 }
 
 void ReviewModel::setAllExcluded(bool excluded)
 {
     for (TSource &row : m_catalogue.SourceList)
-        row.ExludeFromMigration = excluded;
+        row.ExludeFromMigration = excluded || !canInclude(row);
     if (rowCount() > 0)
         emit dataChanged(index(0, ExcludeColumn), index(rowCount() - 1, ExcludeColumn),
                          {Qt::CheckStateRole});
@@ -103,8 +110,13 @@ QVariant ReviewModel::data(const QModelIndex &index, int role) const
         return QStringLiteral("Exclude from migration");
     case TypeColumn:
         return row.SourceType;
-    case StatusColumn:
-        return row.Valid ? QStringLiteral("file exists") : QStringLiteral("file not found");
+    case StatusColumn: {
+        const QString status =
+            row.Valid ? QStringLiteral("file exists") : QStringLiteral("file not found");
+        if (row.Kept == KeptReason::None)
+            return status;
+        return status + QStringLiteral(" - ") + keptReasonText(row.Kept);
+    }
     case ScenesColumn:
         return row.Scenes;
     case PathColumn:
@@ -119,8 +131,11 @@ bool ReviewModel::setData(const QModelIndex &index, const QVariant &value, int r
     if (role != Qt::CheckStateRole || index.column() != ExcludeColumn ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    m_catalogue.SourceList[sourceRow(index)].ExludeFromMigration =
-        static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
+    TSource &row = m_catalogue.SourceList[sourceRow(index)];
+    const bool excluded = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
+    if (!excluded && !canInclude(row))
+        return false;
+    row.ExludeFromMigration = excluded;
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
@@ -130,7 +145,7 @@ Qt::ItemFlags ReviewModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == ExcludeColumn)
+    if (index.column() == ExcludeColumn && canInclude(m_catalogue.SourceList[sourceRow(index)]))
         result |= Qt::ItemIsUserCheckable;
     return result;
 }

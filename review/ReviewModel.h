@@ -44,10 +44,15 @@ public:
     void setPictureProvider(PictureProvider provider);
 
     // Takes over a freshly analysed catalogue and shows its rows; every mark
-    // of the rows in use starts cleared.
+    // of the rows in use starts cleared, but for the rows kept where they
+    // are (see KeptReason), which start ticked.
     void FillListbox(Catalogue fresh);
 
-    // "Include all" / "Exclude all": every mark, announced as one change.
+    // False for a file of OBS Studio's own installation: its mark stays set.
+    static bool canInclude(const TSource &row);
+
+    // "Include all" / "Exclude all": every mark that can change, announced
+    // as one change.
     void setAllExcluded(bool excluded);
     // Excludes exactly the rows whose folder part equals folder; never clears a mark.
     void excludeFolder(const QString &folder, PathStyle style);
