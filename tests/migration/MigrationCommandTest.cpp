@@ -266,7 +266,7 @@ TEST_F(MigrationCommandTest, FailedCopiesSaveNothingAndTurnTheStripRed)
     EXPECT_TRUE(QDir(scenes).isEmpty());
 }
 
-TEST_F(MigrationCommandTest, CopiesOntoTheirOwnSourceOrOutsideTheTargetAreRefused)
+TEST_F(MigrationCommandTest, AFileInTheTargetIsUsedWhereItIsAndACopyOutsideItIsRefused)
 {
     load(QStringLiteral(R"({"name": "Show", "sources": [
         {"id": "image_source", "name": "A", "settings": {"file": "M/a.png"}},
@@ -280,10 +280,11 @@ TEST_F(MigrationCommandTest, CopiesOntoTheirOwnSourceOrOutsideTheTargetAreRefuse
     const MigrationOutcome outcome = migrate();
 
     EXPECT_EQ(readAll(media + "/a.png"), "keep me");
-    EXPECT_TRUE(log.messages.contains("  Copy refused - the target is the source file itself"));
+    EXPECT_TRUE(
+        log.messages.contains("  The file is already in the target folder - used where it is"));
     EXPECT_TRUE(log.messages.contains(
         "  Copy refused - the name \"..\" would lead outside the target folder"));
-    EXPECT_EQ(outcome.failedCopies, 2);
+    EXPECT_EQ(outcome.failedCopies, 1);
     EXPECT_EQ(outcome.colour, StripColour::Red);
     EXPECT_FALSE(QFileInfo::exists(newFilePath()));
 }
