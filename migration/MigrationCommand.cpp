@@ -51,9 +51,17 @@ bool isCopied(const TSource &row)
     return !isKept(row) && !row.ExludeFromMigration && (row.Valid || row.BlocksWhenMissing);
 }
 
-// What the progress bar needs to know before the first copy.
-void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &trees, PathStyle style,
-               ProgressMeter &meter)
+// True when path lies directly in targetFolder already (under its own name).
+bool liesIn(const QString &targetFolder, const QString &path, PathStyle style)
+{
+    const QString name = nameInTarget(path, style);
+    return !leadsOutside(name) && isOwnSource(path, targetFolder + name);
+}
+
+// What the progress bar needs to know before the first copy. What is used
+// where it is counts as one file with no bytes.
+void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &trees,
+               const QString &targetFolder, PathStyle style, ProgressMeter &meter)
 {
     int files = 0;
     quint64 bytes = 0;
@@ -62,8 +70,11 @@ void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &tre
         const TSource &source = catalogue.SourceList[row];
         if (!isCopied(source))
             continue;
-        if (source.MovesWithFolder) {
-            const QString folder = folderOf(source.Filename, style);
+        const QString folder = folderOf(source.Filename, style);
+        if (liesIn(targetFolder, source.Filename, style) ||
+            (source.MovesWithFolder && liesIn(targetFolder, folder, style))) {
+            ++files;
+        } else if (source.MovesWithFolder) {
             if (counted.contains(folder))
                 continue;
             counted.insert(folder);
@@ -242,7 +253,7 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
         if (!attempt.trees.contains(folder))
             attempt.trees.insert(folder, listFolderTree(folder, plan.targetFolder));
     }
-    countWork(catalogue, attempt.trees, m_in.style, attempt.meter);
+    countWork(catalogue, attempt.trees, plan.targetFolder, m_in.style, attempt.meter);
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
         const TSource &item = catalogue.SourceList[row];
@@ -323,15 +334,14 @@ MigrationCommand::RowCopy MigrationCommand::copyRow(Attempt &attempt, const QStr
 std::optional<QString> MigrationCommand::placedAlready(Attempt &attempt, const QString &path,
                                                        bool isFolder)
 {
-    const QString name = nameInTarget(path, m_in.style);
-    if (leadsOutside(name) || !isOwnSource(path, attempt.plan.targetFolder + name))
+    if (!liesIn(attempt.plan.targetFolder, path, m_in.style))
         return std::nullopt;
     log(QStringLiteral("  Copy Src: ") + path);
     log(isFolder ? QStringLiteral("  The folder is already in the target folder - used where it is")
                  : QStringLiteral("  The file is already in the target folder - used where it "
                                   "is"));
-    attempt.meter.fileDone(isFolder ? 0 : fileSizeOf(path));
-    return name;
+    attempt.meter.fileDone(0);
+    return nameInTarget(path, m_in.style);
 }
 
 MigrationCommand::RowCopy MigrationCommand::moveWithFolder(Attempt &attempt, const TSource &item,

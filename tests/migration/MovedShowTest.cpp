@@ -258,16 +258,27 @@ TEST_F(MovedShowFolders, AFolderAlreadyInTheTargetIsUsedWhereItIs)
     TSource slides = row("Slides", disk("slides"), mediaJson + "slides", "slideshow");
     slides.IsDirectory = true;
     catalogue.SourceList.add(slides);
+    mediaFile("logo.png", "logo");
+    addRow("Logo", "logo.png");
 
-    const MigrationOutcome outcome = migrate();
+    MigrationProgress last;
+    MigrationCommand command(inputs(), log, clock);
+    const MigrationOutcome outcome =
+        command.run(questions, [&last](const MigrationProgress &now) { last = now; });
     ASSERT_TRUE(outcome.saved) << log.messages.join('\n').toStdString();
+    // The progress bar ends full: what is used where it is counts as done.
+    EXPECT_EQ(last.filesDone, 3);
+    EXPECT_EQ(last.filesTotal, 3);
+    EXPECT_EQ(last.bytesDone, last.bytesTotal);
     EXPECT_EQ(log.messages.count("  The folder is already in the target folder - used where it is"),
               2);
     const QString text = newText(newFilePath());
     EXPECT_TRUE(text.contains(valueOf(mediaJson + "overlay/index.html")));
     EXPECT_TRUE(text.contains(valueOf(mediaJson + "slides")));
+    EXPECT_EQ(log.messages.count("  The file is already in the target folder - used where it is"),
+              1);
     EXPECT_EQ(QDir(media).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"overlay", "slides"}));
+              QStringList({"logo.png", "overlay", "slides"}));
 }
 
 TEST_F(MovedShowFolders, ATargetInsideThePagesFolderIsLeftOutOfItsCopy)
