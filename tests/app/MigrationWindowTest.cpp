@@ -92,6 +92,32 @@ TEST_P(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseR
     EXPECT_EQ(readAll(window.hostFile(loaded)), loadedBytes);
 }
 
+TEST_P(MigrationWindowTest, AMissingScriptIsCountedButDoesNotRefuseTheMigration)
+{
+    QDir().mkpath(window.hostFile(window.form->initialFolder()));
+    const QString logo = window.picture("media/logo.png", {4, 4});
+    const QString script = window.dialogForm(window.place("scripts/gone.lua"));
+    const QJsonObject root{
+        {"name", "Show"},
+        {"sources",
+         QJsonArray{QJsonObject{{"id", "image_source"},
+                                {"name", "Logo"},
+                                {"settings", QJsonObject{{"file", window.dialogForm(logo)}}}}}},
+        {"transitions", QJsonArray()},
+        {"modules", QJsonObject{{"scripts-tool", QJsonArray{QJsonObject{{"path", script}}}}}}};
+    const QString loaded =
+        window.write(window.place("show/Show.json"), QJsonDocument(root).toJson());
+    window.open(loaded);
+    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "1 error found");
+
+    window.dialogs().nextFolder = window.dialogForm(window.place("target"));
+    window.dialogs().answerYes = true;
+    migrate();
+    EXPECT_TRUE(log().endsWith("   Migration completed")) << log().toStdString();
+    EXPECT_TRUE(log().contains("   Not found, kept as it is: " + window.place("scripts/gone.lua")));
+    EXPECT_EQ(window.filesIn(window.place("target")), QStringList{"logo.png"});
+}
+
 TEST_P(MigrationWindowTest, MissingItemsRefuseTheMigrationWithoutAQuestion)
 {
     const QString loaded =
