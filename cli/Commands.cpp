@@ -63,7 +63,7 @@ namespace {
 // The window's migration without a window, both confirmations answered yes;
 // pack: into a bundle folder that can be moved to another computer.
 CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bool pack,
-                            const OutputSink &out)
+                            const OutputSink &out, platform::StopRequests *stops)
 {
     const QString path = nativeAbsolute(file);
     const OpenedCollection opened = openCollection(path, hostPathStyle());
@@ -82,11 +82,16 @@ CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bo
     inputs.pack = pack;
     MigrationCommand command(std::move(inputs), log, clock);
     FixedAnswers answers(nativeAbsolute(targetFolder));
+    if (stops)
+        stops->setHandler([&command] { command.requestStop(); });
     const MigrationOutcome outcome = command.run(answers);
+    if (stops)
+        stops->setHandler({});
 
     CommandResult result;
     if (outcome.saved) {
         result.exitStatus = Migrated;
+        result.savedFile = outcome.newFilePath;
     } else {
         result.exitStatus = NotMigrated;
         result.standardError =
@@ -99,14 +104,16 @@ CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bo
 
 } // namespace
 
-CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out)
+CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out,
+                         platform::StopRequests *stops)
 {
-    return migrateOrPack(file, targetFolder, false, out);
+    return migrateOrPack(file, targetFolder, false, out, stops);
 }
 
-CommandResult runPack(const QString &file, const QString &bundleFolder, const OutputSink &out)
+CommandResult runPack(const QString &file, const QString &bundleFolder, const OutputSink &out,
+                      platform::StopRequests *stops)
 {
-    return migrateOrPack(file, bundleFolder, true, out);
+    return migrateOrPack(file, bundleFolder, true, out, stops);
 }
 
 CommandResult runUnpack(const QString &file, const OutputSink &out)
@@ -142,6 +149,7 @@ CommandResult runUnpack(const QString &file, const OutputSink &out)
         return result;
     }
     out(QStringLiteral("Saved the unpacked collection as ") + unpacked.newFilePath + u'\n');
+    result.savedFile = unpacked.newFilePath;
     if (unpacked.missingAfter > 0)
         out(QStringLiteral("%1 media files or folders are still missing; tessary-cli report "
                            "shows which\n")
@@ -214,33 +222,36 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
         return result;
     }
     out(QStringLiteral("Saved the relinked collection as ") + saved.path + u'\n');
+    result.savedFile = saved.path;
     const int stillMissing = analyseCollection(relinked.JSONfile).catalogue.ErrorCount();
     result.exitStatus = stillMissing == 0 ? AllItemsPresent : ItemsMissing;
     return result;
 }
 
-CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out)
+CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out,
+                         platform::StopRequests *stops)
 {
     switch (commandLine.action) {
     case CommandLine::Action::Report:
         return runReport(commandLine.file);
     case CommandLine::Action::Migrate:
-        return runMigrate(commandLine.file, commandLine.targetFolder, out);
+        return runMigrate(commandLine.file, commandLine.targetFolder, out, stops);
     case CommandLine::Action::Relink:
         return runRelink(commandLine, out);
     case CommandLine::Action::Pack:
-        return runPack(commandLine.file, commandLine.targetFolder, out);
+        return runPack(commandLine.file, commandLine.targetFolder, out, stops);
     case CommandLine::Action::Unpack:
         return runUnpack(commandLine.file, out);
     case CommandLine::Action::Help:
-        return {AllItemsPresent, usageText(), {}};
+        return {AllItemsPresent, usageText(), {}, {}};
     case CommandLine::Action::UsageError:
         break;
     }
     return {Failure,
             {},
             QStringLiteral("tessary-cli: ") + commandLine.problem + QLatin1String("\n\n") +
-                usageText()};
+                usageText(),
+            {}};
 }
 
 } // namespace tessary::cli

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "platform/StopRequests.h"
 
 #include <QString>
 #include <functional>
@@ -24,6 +25,7 @@ struct CommandResult
     int exitStatus = Failure;
     QString standardOutput;
     QString standardError;
+    QString savedFile; // the new collection, when one was saved
 };
 
 // Receives text for standard output at once, while a command still runs.
@@ -41,16 +43,21 @@ CommandResult runReport(const QString &file);
 // pack: the migration into a bundle folder that can be moved; unpack: a
 // bundle's collection with this computer's paths, saved beside the user's
 // collections.
-CommandResult runPack(const QString &file, const QString &bundleFolder, const OutputSink &out);
+// stops (optional): a stop request (Ctrl+C, SIGTERM) acts as the window's
+// Stop while the copies run: nothing is saved.
+CommandResult runPack(const QString &file, const QString &bundleFolder, const OutputSink &out,
+                      platform::StopRequests *stops = nullptr);
 CommandResult runUnpack(const QString &file, const OutputSink &out);
 
-CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out);
+CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out,
+                         platform::StopRequests *stops = nullptr);
 
 // Opens the collection as runReport does, searches folders for its missing
 // items, prints one line per missing item and saves a relinked collection
 // in the user's scene collection folder when any item was found.
 CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out);
 
-CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out);
+CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out,
+                         platform::StopRequests *stops = nullptr);
 
 } // namespace tessary::cli

@@ -1,7 +1,9 @@
 // tessary-cli: the analysis report and the migration of a scene collection on
 // the command line.
 #include "cli/Commands.h"
+#include "core/TextBridge.h"
 #include "platform/Host.h"
+#include "platform/StopRequests.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -9,22 +11,65 @@
 namespace {
 
 // UTF-8 with "\n" line ends on every host: no translation to CR LF.
-void writeUtf8(std::FILE *stream, const QString &text)
+bool writeUtf8(std::FILE *stream, const QString &text, std::u16string *error = nullptr)
 {
     const QByteArray bytes = text.toUtf8();
-    platform::writeExactly(stream, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return platform::writeExactly(
+        stream, std::string_view(bytes.constData(), std::size_t(bytes.size())), error);
 }
+
+// Standard output that remembers its first failed write (a full disk, a
+// reader that went away) and writes nothing more after it: the command
+// itself runs to its end all the same.
+class StandardOutput
+{
+public:
+    void write(const QString &text)
+    {
+        if (m_failed || text.isEmpty())
+            return;
+        std::u16string error;
+        if (!writeUtf8(stdout, text, &error)) {
+            m_failed = true;
+            m_error = tessary::fromU16(error);
+        }
+    }
+
+    bool failed() const { return m_failed; }
+    const QString &error() const { return m_error; }
+
+private:
+    bool m_failed = false;
+    QString m_error;
+};
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Before any thread starts: Ctrl+C and SIGTERM then reach the watcher,
+    // which stops a migration in order, and a closed standard output is a
+    // failed write instead of the end of the process.
+    platform::StopRequests stops;
+    platform::ignoreBrokenPipes();
+
     // Gives the arguments as the system passed them, Unicode file names included.
     QCoreApplication app(argc, argv);
-    const tessary::cli::CommandResult result =
-        tessary::cli::runCommand(tessary::cli::parseCommandLine(app.arguments().mid(1)),
-                                 [](const QString &text) { writeUtf8(stdout, text); });
-    writeUtf8(stdout, result.standardOutput);
+    StandardOutput out;
+    const tessary::cli::CommandResult result = tessary::cli::runCommand(
+        tessary::cli::parseCommandLine(app.arguments().mid(1)),
+        [&out](const QString &text) { out.write(text); }, &stops);
+    out.write(result.standardOutput);
     writeUtf8(stderr, result.standardError);
-    return result.exitStatus;
+    if (!out.failed())
+        return result.exitStatus;
+    // The output is incomplete: say so, and what the command did all the same.
+    QString why = QStringLiteral("tessary-cli: standard output could not be written (%1); the "
+                                 "output is incomplete\n")
+                      .arg(out.error());
+    if (!result.savedFile.isEmpty())
+        why += QStringLiteral("tessary-cli: the new scene collection was saved as %1\n")
+                   .arg(result.savedFile);
+    writeUtf8(stderr, why);
+    return tessary::cli::Failure;
 }

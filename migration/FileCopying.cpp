@@ -18,14 +18,15 @@ const QString kFileTrailer;
 bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter,
                     ExistingTarget existing)
 {
-    // The copy reports its running count, and once more at its end.
+    // The copy reports its running count, and once more at its end; a stop
+    // requested meanwhile cancels it.
     std::uint64_t bytes = 0;
     platform::CopyProgress progress;
     if (meter) {
         progress = [meter, &bytes](std::uint64_t done) {
             bytes = done;
             meter->fileBytes(done);
-            return true;
+            return !meter->stopRequested();
         };
     }
     const bool copied = platform::copyFile(toU16(source), toU16(target), progress, existing);
@@ -80,6 +81,9 @@ FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathS
     FolderCopyResult result;
     result.listed = listing.ok;
     result.listError = fromU16(listing.error);
+    const int leftovers = platform::removePartialCopies(toU16(TargetDir));
+    if (leftovers > 0)
+        log.LogmeMig(unfinishedCopiesRemovedLine(leftovers, QStringLiteral("     ")));
     for (const std::u16string &name : listing.names) {
         if (options.stop && options.stop->load()) {
             result.stopped = true;
@@ -103,6 +107,12 @@ FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathS
             // The copy itself never writes onto its source; asking why only
             // after a failure keeps two look-ups per file out of the way.
             placed = PlacedCopy::OwnSource;
+        }
+        if (placed == PlacedCopy::Failed && options.stop && options.stop->load()) {
+            // Cut short by the stop: the file was not copied, nor did it fail.
+            log.LogmeMig(kFileTrailer);
+            result.stopped = true;
+            break;
         }
         switch (placed) {
         case PlacedCopy::Copied:
@@ -130,9 +140,22 @@ FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathS
         }
         log.LogmeMig(kFileTrailer);
     }
+    // Only the files directly in the folder are copied: what is left out is
+    // said where it happens.
+    for (const std::u16string &name : listing.subfolders)
+        log.LogmeMig(QStringLiteral("     Subfolder not copied: ") + SourceDir + fromU16(name));
     log.LogmeMig(QStringLiteral("  Directory copy ended - ") + QString::number(result.copied) +
                  QStringLiteral(" files copied"));
     return result;
+}
+
+QString unfinishedCopiesRemovedLine(int count, const QString &indent)
+{
+    return indent +
+           (count == 1 ? QStringLiteral("Removed 1 unfinished copy left by an interrupted attempt")
+                       : QStringLiteral("Removed %1 unfinished copies left by an interrupted "
+                                        "attempt")
+                             .arg(count));
 }
 
 FolderContents plainFilesOf(const QString &folder)

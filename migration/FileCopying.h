@@ -62,7 +62,8 @@ struct FolderCopyOptions
 
 // Copies every plain file directly in SourceDir (no subfolders, no hidden or
 // system files) into TargetDir, which the caller has created. Every step goes
-// to the log.
+// to the log, and so does each subfolder that is left out. Unfinished copies
+// that killed attempts left in TargetDir are removed first.
 FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathStyle style,
                                      MigrationLog &log, const FolderCopyOptions &options = {});
 
@@ -74,6 +75,10 @@ struct FolderContents
     quint64 bytes = 0;
 };
 FolderContents plainFilesOf(const QString &folder);
+
+// The log line that says how many unfinished copies of interrupted attempts
+// were removed from a target folder.
+QString unfinishedCopiesRemovedLine(int count, const QString &indent);
 
 // The size of a file, 0 when it cannot be read.
 quint64 fileSizeOf(const QString &path);

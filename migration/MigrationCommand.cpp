@@ -246,6 +246,16 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
     // get past it either.
     if (!m_in.JSONfile.keepable())
         return endInFailure(attempt, encodingRefusal());
+    if (!saveFolderWritable(attempt))
+        return endInFailure(attempt,
+                            {failedLine(m_in.pack ? QStringLiteral("the bundle folder cannot "
+                                                                   "be written")
+                                                  : QStringLiteral("the scene collection "
+                                                                   "folder cannot be written"))});
+    attempt.meter.watchStop(&m_stopRequested);
+    const int leftovers = platform::removePartialCopies(toU16(plan.targetFolder));
+    if (leftovers > 0)
+        log(unfinishedCopiesRemovedLine(leftovers, QStringLiteral("  ")));
     for (const TSource &item : catalogue.SourceList) {
         if (!isCopied(item) || !item.MovesWithFolder)
             continue;
@@ -305,6 +315,8 @@ MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
             {QStringLiteral("  Error while doing rename within JSON object - abending migration"),
              failedLine(QStringLiteral("the collection's name was not found"))});
     }
+    if (m_stopRequested.load())
+        return endInFailure(attempt, {failedLine(QStringLiteral("stopped on request"))});
     const int failed = attempt.outcome.failedCopies;
     if (failed > 0) {
         return endInFailure(attempt,
@@ -464,6 +476,8 @@ MigrationCommand::RowCopy MigrationCommand::copyFileRow(Attempt &attempt, const 
     case PlacedCopy::Failed:
         break;
     }
+    if (placed == PlacedCopy::Failed && m_stopRequested.load())
+        return RowCopy::Stopped; // cut short, and nothing of it left behind
     if (placed == PlacedCopy::Copied || placed == PlacedCopy::SameContentThere) {
         attempt.placed.insert(fileTarget);
     } else {
@@ -559,59 +573,89 @@ bool MigrationCommand::renameCollection(Attempt &attempt)
     return true;
 }
 
+bool MigrationCommand::saveFolderWritable(Attempt &attempt)
+{
+    // Checked before the first copy: a migration never copies everything
+    // only to find that its result cannot be saved.
+    const QString &folder = attempt.plan.saveFolder;
+    std::u16string error;
+    if (platform::canCreateFileAt(toU16(withTrailingSeparator(folder, m_in.style) +
+                                        attempt.plan.newBaseName + QStringLiteral(".json")),
+                                  &error))
+        return true;
+    log((m_in.pack ? QStringLiteral("  The packed scene collection cannot be saved in ")
+                   : QStringLiteral("  The new scene collection cannot be saved in ")) +
+        folder + QStringLiteral(" - ") + fromU16(error));
+    return false;
+}
+
 MigrationOutcome MigrationCommand::save(Attempt &attempt)
 {
     MigrationOutcome &outcome = attempt.outcome;
     outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.form());
-    const QString newFilePath = withTrailingSeparator(attempt.plan.saveFolder, m_in.style) +
-                                attempt.plan.newBaseName + QStringLiteral(".json");
-    log(QStringLiteral("Now saving JSON object to ") + newFilePath);
+    const QString folder = withTrailingSeparator(attempt.plan.saveFolder, m_in.style);
+    const QString fileName = attempt.plan.newBaseName + QStringLiteral(".json");
+    log(QStringLiteral("Now saving JSON object to ") + folder + fileName);
     const QByteArray bytes = outcome.JSONfile.toFileBytes();
-    std::u16string error;
-    if (!platform::writeFileAtomically(
-            toU16(newFilePath), std::string(bytes.constData(), size_t(bytes.size())), &error)) {
-        outcome.saveError = fromU16(error);
+    // A name that is taken (another collection saved in the same second)
+    // gets " (2)" and so on: nothing that exists is ever replaced.
+    const platform::NewFile file = platform::writeNewFile(
+        [&](int number) {
+            return toU16(folder + numberedName(fileName, number, false, m_in.style));
+        },
+        std::string(bytes.constData(), size_t(bytes.size())));
+    if (!file.written) {
+        outcome.saveError = fromU16(file.error);
         return endInFailure(
             attempt, {QStringLiteral("  Saving failed - ") + outcome.saveError,
                       failedLine(QStringLiteral("the new collection could not be written"))});
     }
     outcome.saved = true;
-    outcome.newFilePath = newFilePath;
+    outcome.newFilePath = fromU16(file.path);
+    if (outcome.newFilePath != folder + fileName)
+        log(QStringLiteral("  A file of that name already exists - saved as ") +
+            outcome.newFilePath);
     if (m_in.pack)
-        writeBundleReadme(attempt.plan);
+        writeBundleReadme(attempt.plan, lastPart(outcome.newFilePath, m_in.style));
     log(kSeparatorLine);
     outcome.colour = StripColour::Green;
     log(QStringLiteral("Migration completed"));
     return outcome;
 }
 
-void MigrationCommand::writeBundleReadme(const MigrationPlan &plan)
+void MigrationCommand::writeBundleReadme(const MigrationPlan &plan, const QString &collectionFile)
 {
-    const QString path = plan.saveFolder + QStringLiteral("README.txt");
     const QByteArray text =
         QStringLiteral(
             "This folder holds an OBS Studio scene collection packed to be moved:\n"
-            "the collection file \"%1.json\" and, in the folder \"media\", every file it\n"
+            "the collection file \"%1\" and, in the folder \"media\", every file it\n"
             "shows. The collection names its media as \"./media/...\", relative to this\n"
             "folder.\n"
             "\n"
             "To use it on another computer:\n"
             "1. Copy this whole folder there, to where it shall stay.\n"
             "2. Open the collection file with Tessary and choose \"Unpack a moved\n"
-            "   collection...\" (or run: tessary-cli unpack \"%1.json\").\n"
+            "   collection...\" (or run: tessary-cli unpack \"%1\").\n"
             "   Tessary writes a new collection with this computer's paths into your\n"
             "   OBS Studio scene collection folder.\n"
             "3. In OBS Studio, choose it in the menu Scene Collection.\n"
             "\n"
             "OBS Studio's own Scene Collection > Import also understands this folder.\n")
-            .arg(plan.newBaseName)
+            .arg(collectionFile)
             .toUtf8();
-    std::u16string error;
-    if (!platform::writeFileAtomically(toU16(path),
-                                       std::string(text.constData(), size_t(text.size())), &error))
-        log(QStringLiteral("  README.txt could not be written - ") + fromU16(error));
+    // Never in place of a file that is there (the loaded collection, a
+    // medium, an earlier bundle's instructions): a taken name gets " (2)".
+    const QString folder = withTrailingSeparator(plan.saveFolder, m_in.style);
+    const platform::NewFile file = platform::writeNewFile(
+        [&](int number) {
+            return toU16(folder +
+                         numberedName(QStringLiteral("README.txt"), number, false, m_in.style));
+        },
+        std::string(text.constData(), size_t(text.size())));
+    if (!file.written)
+        log(QStringLiteral("  README.txt could not be written - ") + fromU16(file.error));
     else
-        log(QStringLiteral("  Instructions written to ") + path);
+        log(QStringLiteral("  Instructions written to ") + fromU16(file.path));
 }
 
 MigrationOutcome MigrationCommand::endInFailure(Attempt &attempt, const QStringList &closingLines)

@@ -62,7 +62,7 @@ struct MigrationOutcome
     std::optional<StripColour> colour; // nullopt: left as it was
     HeldText JSONfile;                 // the rewritten text, complete or partial
     bool saved = false;
-    QString newFilePath;
+    QString newFilePath; // the name the new file took, " (2)" and so on included
     int failedCopies = 0;
     QString saveError; // the system's reason when the new file could not be written
 };
@@ -85,8 +85,9 @@ public:
     // The outcome of an attempt that ended in prepare().
     MigrationOutcome unchangedOutcome() const;
 
-    // Ends a running execute() after the file being copied: nothing is
-    // saved. Safe from any thread.
+    // Ends a running execute(): the copy in progress is cut short and its
+    // unfinished file removed, nothing further is copied and nothing is
+    // saved. Safe from any thread, a signal watcher's included.
     void requestStop() { m_stopRequested.store(true); }
 
 private:
@@ -118,9 +119,10 @@ private:
     RowCopy copyFolderRow(Attempt &attempt, const QString &source,
                           const TargetNames::Choice &target);
     bool rewriteRowPath(Attempt &attempt, const TSource &item, const QString &targetName);
+    bool saveFolderWritable(Attempt &attempt);
     bool renameCollection(Attempt &attempt);
     MigrationOutcome save(Attempt &attempt);
-    void writeBundleReadme(const MigrationPlan &plan);
+    void writeBundleReadme(const MigrationPlan &plan, const QString &collectionFile);
     // Every ending that saves nothing: the closing lines, then the strip red.
     MigrationOutcome endInFailure(Attempt &attempt, const QStringList &closingLines);
 

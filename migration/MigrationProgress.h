@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <atomic>
 #include <functional>
 
 namespace tessary {
@@ -43,6 +44,11 @@ public:
 
     const MigrationProgress &progress() const { return m_progress; }
 
+    // A stop that the copies look at while they run: a copy that is cut
+    // short by it fails and leaves nothing behind.
+    void watchStop(const std::atomic<bool> *stop) { m_stop = stop; }
+    bool stopRequested() const { return m_stop && m_stop->load(); }
+
 private:
     void publish(quint64 bytesInFile)
     {
@@ -54,6 +60,7 @@ private:
     ProgressReport m_report;
     MigrationProgress m_progress;
     quint64 m_finishedBytes = 0;
+    const std::atomic<bool> *m_stop = nullptr;
 };
 
 } // namespace tessary

@@ -5,6 +5,7 @@
 #include "core/TextBridge.h"
 #include "core/Utf8Repair.h"
 #include "migration/JsonStringRewriter.h"
+#include "migration/TargetNames.h"
 #include "platform/FileSystem.h"
 
 namespace tessary {
@@ -18,9 +19,10 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
                suffix;
     };
     SavedCollection result;
-    result.path = withTrailingSeparator(folder, style) +
-                  renamed(ExtractPureFilename(lastPart(loadedFile, style), style)) +
-                  QStringLiteral(".json");
+    const QString folderPath = withTrailingSeparator(folder, style);
+    const QString fileName =
+        renamed(ExtractPureFilename(lastPart(loadedFile, style), style)) + QStringLiteral(".json");
+    result.path = folderPath + fileName;
     if (!text.keepable()) {
         // Writing it would change bytes that no value of ours touches.
         result.error = QStringLiteral("the file's text encoding cannot be kept");
@@ -35,11 +37,18 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
     const QString shownName = utf8Repair(*name, text.form());
     rewriter.setTopLevelValue(QStringLiteral("name"), inTextForm(renamed(shownName), text.form()));
     const QByteArray bytes = HeldText(rewriter.text(), text.form()).toFileBytes();
-    std::u16string error;
-    result.saved = platform::writeFileAtomically(
-        toU16(result.path), std::string(bytes.constData(), size_t(bytes.size())), &error);
-    if (!result.saved)
-        result.error = fromU16(error);
+    // A taken name (another collection saved in the same second) gets " (2)"
+    // and so on: nothing that exists is ever replaced.
+    const platform::NewFile file = platform::writeNewFile(
+        [&](int number) {
+            return toU16(folderPath + numberedName(fileName, number, false, style));
+        },
+        std::string(bytes.constData(), size_t(bytes.size())));
+    result.saved = file.written;
+    if (file.written)
+        result.path = fromU16(file.path);
+    else
+        result.error = fromU16(file.error);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -42,11 +43,13 @@ struct FolderListing
 {
     bool ok = false; // false: the folder could not be read, which is not the same as empty
     std::vector<std::u16string> names;
-    std::u16string error; // the system's reason, when !ok
+    std::vector<std::u16string> subfolders; // folders directly inside, not hidden
+    std::u16string error;                   // the system's reason, when !ok
 };
 
 // Names of the plain files directly in folder, in the order the file system
-// lists them: no folders, no hidden and no system files.
+// lists them: no folders, no hidden and no system files, no unfinished copy.
+// subfolders gets the names of the folders beside them.
 FolderListing listPlainFiles(const std::u16string &folder);
 
 // Creates folder and every missing parent. True when it exists afterwards.
@@ -60,19 +63,56 @@ using CopyProgress = std::function<bool(std::uint64_t bytesDone)>;
 // What a copy does when its target's name is taken.
 enum class ExistingTarget
 {
-    // The complete copy takes the name (written beside it, then renamed over
-    // it): a failed copy leaves the existing file as it was, and a link is
-    // replaced, never written through. Never the source itself.
+    // The complete copy takes the name (renamed over it): a failed copy
+    // leaves the existing file as it was, and a link is replaced, never
+    // written through. Never the source itself.
     Replace,
-    // Nothing is written and the copy fails.
+    // Nothing is written and the copy fails; also when the name is taken
+    // while the copy runs.
     Keep,
 };
 
+// Every file this program writes (a copy, a new collection) is first written
+// under a name of its own in the target's folder: this prefix, then the
+// process id and a count that make it unique. Only when complete and flushed
+// to the disk does it take its real name, so a copy or save that is killed
+// leaves at most such a file, never a cut-off file under a real name. While
+// its writer runs the file is locked (POSIX: flock; Windows: opened without
+// sharing), so removePartialCopies() tells a leftover from work in progress.
+inline constexpr std::u16string_view partialFilePrefix = u".tessary-partial-";
+
 // Copies one file's bytes, permissions and times. No system error dialogs,
-// never through a link at the target; on failure only a file this copy
-// created is removed. True exactly when the copy succeeded.
+// never through a link at the target. The copy is written under a partial
+// name (see partialFilePrefix) in the target's folder and renamed to to only
+// when complete and flushed; on failure or cancel that partial file is
+// removed. True exactly when the copy succeeded.
 bool copyFile(const std::u16string &from, const std::u16string &to,
               const CopyProgress &progress = {}, ExistingTarget existing = ExistingTarget::Replace);
+
+// Removes the partial files (see partialFilePrefix) that killed copies or
+// saves left directly in folder: only plain files of that name that no
+// running writer holds, never a link or anything in a subfolder. Gives how
+// many were removed.
+int removePartialCopies(const std::u16string &folder);
+
+// True when a new file can be created in the existing folder that path lies
+// in (tried with a partial file that is removed at once); error gets the
+// reason when not.
+bool canCreateFileAt(const std::u16string &path, std::u16string *error = nullptr);
+
+// How a rename that never replaces ended.
+enum class NoReplaceRename
+{
+    Renamed,
+    NameTaken, // something already has the new name: nothing changed
+    Failed,
+};
+
+// Renames from to to only while nothing has the name to (Linux: renameat2
+// with RENAME_NOREPLACE, else a hard link and unlink; Windows: MoveFileExW
+// without MOVEFILE_REPLACE_EXISTING). error gets the reason on failure.
+NoReplaceRename renameNoReplace(const std::u16string &from, const std::u16string &to,
+                                std::u16string *error = nullptr);
 
 // How two files (links followed) compare.
 enum class Likeness
@@ -83,8 +123,22 @@ enum class Likeness
 };
 Likeness compareFiles(const std::u16string &a, const std::u16string &b);
 
-// Writes bytes to a temporary name beside path and renames it into place, so
-// a failure never leaves a partial file at path. error gets the reason.
+struct NewFile
+{
+    bool written = false;
+    std::u16string path;  // the name the file took
+    std::u16string error; // the system's reason, when !written
+};
+
+// Writes bytes as a new file under the first free name of nameFor(1),
+// nameFor(2), ... (nameFor(1) is the wanted name; all lie in one folder).
+// The bytes go to a partial file in that folder, are flushed to the disk,
+// and only then take the name with a rename that never replaces: nothing
+// that exists is ever overwritten, and a failure leaves no file behind.
+NewFile writeNewFile(const std::function<std::u16string(int number)> &nameFor,
+                     const std::string &bytes);
+
+// writeNewFile() under path alone: fails when the name is taken.
 bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
                          std::u16string *error = nullptr);
 

@@ -1,6 +1,7 @@
 // File and folder services on POSIX systems. Paths are UTF-8 on disk.
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/NoReplaceRenamePosix.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
@@ -18,6 +20,10 @@
 
 #ifdef __linux__
 #include <sys/sendfile.h>
+#include <sys/syscall.h>
+#endif
+#ifdef __APPLE__
+#include <stdio.h>
 #endif
 
 namespace platform {
@@ -250,38 +256,52 @@ bool makeFolders(std::string path)
     return errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A name for the temporary file beside target: hidden, and unlikely to meet
-// another writer's.
-std::string temporarySibling(const std::string &target)
+// The folder part of a native path, with its final slash; empty for a bare
+// name in the working folder.
+std::string folderWithSlash(const std::string &path)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::size_t slash = target.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    // Leave room for the suffix within the usual 255-byte name limit, cutting
-    // at a character boundary.
-    if (name.size() > 200) {
-        std::size_t cut = 200;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.resize(cut);
-    }
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    return folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + "-" + std::to_string(ticks % 1000000);
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Creates a new file beside target under a temporary name; -1 and errno
-// when it cannot.
-int createTemporarySibling(const std::string &target, mode_t mode, std::string &temporary)
+std::string partialName()
+{
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    return encodeUtf8(std::u16string(partialFilePrefix)) + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + "-" + std::to_string(ticks % 1000000000);
+}
+
+bool isPartialName(const char *name)
+{
+    static const std::string prefix = encodeUtf8(std::u16string(partialFilePrefix));
+    return std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
+}
+
+// Creates a new partial file in folder (its path ending with a slash, or
+// empty for the working folder) and locks it, so that removePartialCopies()
+// leaves it alone while it is written. -1 and errno when it cannot.
+int createPartialFile(const std::string &folder, mode_t mode, std::string &path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = temporarySibling(target);
-        const int fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
-        if (fd >= 0 || errno != EEXIST)
+        path = folder + partialName();
+        const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        // A file system without locks still gets its copies; a cleaner that
+        // took the lock first is about to remove the name: take another.
+        bool ours = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        struct stat own;
+        struct stat named;
+        ours = ours && ::fstat(fd, &own) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+               sameInode(own, named);
+        if (ours)
             return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -318,6 +338,79 @@ void syncFolderOf(const std::string &path)
     FileDescriptor fd(openRetrying(folder, O_RDONLY | O_DIRECTORY));
     if (fd)
         ::fsync(fd.get());
+}
+
+// errno values by which a file system says it cannot do a way at all.
+bool wayUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
+           error == EPERM;
+}
+
+} // namespace
+
+namespace detail {
+
+NoReplaceRename renameNoReplaceBy(RenameWay way, const std::string &from, const std::string &to,
+                                  std::u16string *error)
+{
+    const auto failed = [error](int code) {
+        if (error)
+            *error = errorText(code);
+        return NoReplaceRename::Failed;
+    };
+    const bool any = way == RenameWay::Best;
+    if (any || way == RenameWay::SystemCall) {
+        int result = -1;
+        errno = ENOSYS;
+#if defined(__linux__) && defined(SYS_renameat2)
+        constexpr unsigned renameNoReplaceFlag = 1; // RENAME_NOREPLACE
+        result = static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD,
+                                            to.c_str(), renameNoReplaceFlag));
+#elif defined(__APPLE__) && defined(RENAME_EXCL)
+        result = ::renamex_np(from.c_str(), to.c_str(), RENAME_EXCL);
+#endif
+        if (result == 0)
+            return NoReplaceRename::Renamed;
+        if (errno == EEXIST)
+            return NoReplaceRename::NameTaken;
+        if (!any || !wayUnsupported(errno))
+            return failed(errno);
+    }
+    if (any || way == RenameWay::HardLink) {
+        // link() never replaces; the new name then holds the complete file
+        // before the old one goes.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return NoReplaceRename::Renamed;
+        }
+        if (errno == EEXIST)
+            return NoReplaceRename::NameTaken;
+        if (!any || !wayUnsupported(errno))
+            return failed(errno);
+    }
+    // No hard links either: claim the name with an empty file of our own,
+    // then let the rename take it over.
+    const int claim = openRetrying(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (claim < 0)
+        return errno == EEXIST ? NoReplaceRename::NameTaken : failed(errno);
+    FileDescriptor placeholder(claim);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int code = errno;
+        removeOwnFile(to, placeholder.get());
+        return failed(code);
+    }
+    return NoReplaceRename::Renamed;
+}
+
+} // namespace detail
+
+namespace {
+
+NoReplaceRename renameNoReplaceNative(const std::string &from, const std::string &to,
+                                      std::u16string *error)
+{
+    return detail::renameNoReplaceBy(detail::RenameWay::Best, from, to, error);
 }
 
 } // namespace
@@ -419,6 +512,7 @@ FolderListing listPlainFiles(const std::u16string &folder)
             if (errno != 0) {
                 listing.error = errorText(errno);
                 names.clear();
+                listing.subfolders.clear();
             }
             break;
         }
@@ -426,12 +520,17 @@ FolderListing listPlainFiles(const std::u16string &folder)
         if (name[0] == '.') // hidden, and the "." and ".." entries
             continue;
         bool plain = entry->d_type == DT_REG;
+        bool folder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat info;
-            plain = ::fstatat(dirFd, name, &info, 0) == 0 && S_ISREG(info.st_mode);
+            const bool known = ::fstatat(dirFd, name, &info, 0) == 0;
+            plain = known && S_ISREG(info.st_mode);
+            folder = known && S_ISDIR(info.st_mode);
         }
         if (plain)
             names.push_back(decodeUtf8(name));
+        else if (folder)
+            listing.subfolders.push_back(decodeUtf8(name));
     }
     ::closedir(dir);
     listing.ok = listing.error.empty();
@@ -457,51 +556,120 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
         return false;
     const mode_t mode = sourceInfo.st_mode & 0777;
 
-    // A new file under the target's name: O_EXCL never opens an existing
-    // file, nor follows a link.
-    std::string written = target;
-    FileDescriptor out(openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
-    if (!out) {
-        if (errno != EEXIST || existing == ExistingTarget::Keep)
+    // The name itself, a link not followed.
+    struct stat targetInfo;
+    if (::lstat(target.c_str(), &targetInfo) == 0) {
+        if (existing == ExistingTarget::Keep || S_ISDIR(targetInfo.st_mode))
             return false;
-        // The name is taken. The copy goes beside it and replaces it only
-        // when complete, and never when it is the source itself (a link to
-        // the source or another name of it).
-        struct stat targetInfo;
-        if (::stat(target.c_str(), &targetInfo) == 0 &&
-            (sameInode(sourceInfo, targetInfo) || S_ISDIR(targetInfo.st_mode)))
+        // Never the source itself (a link to it or another name of it).
+        struct stat followed;
+        if (::stat(target.c_str(), &followed) == 0 &&
+            (sameInode(sourceInfo, followed) || S_ISDIR(followed.st_mode)))
             return false;
-        out = FileDescriptor(createTemporarySibling(target, mode, written));
-        if (!out)
-            return false;
+    } else if (errno != ENOENT) {
+        return false;
     }
 
+    std::string partial;
+    FileDescriptor out(createPartialFile(folderWithSlash(target), mode, partial));
+    if (!out)
+        return false;
     bool ok = false;
     try {
         ok = copyContents(in.get(), out.get(), static_cast<std::uint64_t>(sourceInfo.st_size),
                           progress);
     } catch (...) {
         // The caller's progress callback threw: no partial file stays behind.
-        removeOwnFile(written, out.get());
+        removeOwnFile(partial, out.get());
         throw;
     }
     if (ok) {
         ::fchmod(out.get(), mode);
         copyTimes(out.get(), sourceInfo);
+        // On the disk before it has its name: a crash cannot leave a
+        // cut-off file under it either.
+        ok = ::fsync(out.get()) == 0;
+    }
+    if (ok) {
+        ok = existing == ExistingTarget::Keep
+                 ? renameNoReplaceNative(partial, target, nullptr) == NoReplaceRename::Renamed
+                 : ::rename(partial.c_str(), target.c_str()) == 0;
     }
     if (!ok) {
-        removeOwnFile(written, out.get());
+        removeOwnFile(partial, out.get());
         return false;
     }
-    if (!out.close()) {
-        ::unlink(written.c_str());
-        return false;
-    }
-    if (written != target && ::rename(written.c_str(), target.c_str()) != 0) {
-        ::unlink(written.c_str());
-        return false;
-    }
+    // The lock ends only now, once the file has its name.
+    out.close();
     return true;
+}
+
+int removePartialCopies(const std::u16string &folder)
+{
+    std::string native;
+    if (toNative(folder, native) != 0)
+        return 0;
+    DIR *dir = ::opendir(native.empty() ? "." : native.c_str());
+    if (!dir)
+        return 0;
+    const int dirFd = ::dirfd(dir);
+    int removed = 0;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (!isPartialName(name))
+            continue;
+        // Never through a link; a writer that still runs holds the lock.
+        FileDescriptor file(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened;
+        struct stat named;
+        if (file && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(opened, named) &&
+            ::unlinkat(dirFd, name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+bool canCreateFileAt(const std::u16string &path, std::u16string *error)
+{
+    const auto fail = [error](int code) {
+        if (error)
+            *error = errorText(code);
+        return false;
+    };
+    std::string native;
+    if (const int code = toNative(path, native))
+        return fail(code);
+    const std::string folder = folderWithSlash(native);
+    struct stat info;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0)
+        return fail(errno);
+    if (!S_ISDIR(info.st_mode))
+        return fail(ENOTDIR);
+    std::string probe;
+    FileDescriptor fd(createPartialFile(folder, 0600, probe));
+    if (!fd)
+        return fail(errno);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+NoReplaceRename renameNoReplace(const std::u16string &from, const std::u16string &to,
+                                std::u16string *error)
+{
+    std::string source;
+    std::string target;
+    int code = toNative(from, source);
+    if (code == 0)
+        code = toNative(to, target);
+    if (code != 0) {
+        if (error)
+            *error = errorText(code);
+        return NoReplaceRename::Failed;
+    }
+    return renameNoReplaceNative(source, target, error);
 }
 
 Likeness compareFiles(const std::u16string &a, const std::u16string &b)
@@ -541,45 +709,63 @@ Likeness compareFiles(const std::u16string &a, const std::u16string &b)
     return Likeness::SameContent;
 }
 
-bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
-                         std::u16string *error)
+NewFile writeNewFile(const std::function<std::u16string(int number)> &nameFor,
+                     const std::string &bytes)
 {
-    const auto fail = [error](int code) {
-        if (error)
-            *error = errorText(code);
-        return false;
+    NewFile result;
+    const auto fail = [&result](int code) {
+        result.error = errorText(code);
+        return result;
     };
-    std::string target;
-    if (const int code = toNative(path, target))
+    std::string wanted;
+    if (const int code = toNative(nameFor(1), wanted))
         return fail(code);
-    if (target.empty())
+    if (wanted.empty())
         return fail(ENOENT);
-    struct stat existing;
-    const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode))
-        return fail(EISDIR);
-
-    std::string temporary;
-    FileDescriptor out(createTemporarySibling(target, 0666, temporary));
+    std::string partial;
+    FileDescriptor out(createPartialFile(folderWithSlash(wanted), 0666, partial));
     if (!out)
         return fail(errno);
     const auto failAndRemove = [&](int code) {
-        out.close();
-        ::unlink(temporary.c_str());
+        removeOwnFile(partial, out.get());
         return fail(code);
     };
-    if (!writeAll(out.get(), bytes.data(), bytes.size()))
+    if (!writeAll(out.get(), bytes.data(), bytes.size()) || ::fsync(out.get()) != 0)
         return failAndRemove(errno);
-    if (replacing)
-        ::fchmod(out.get(), existing.st_mode & 07777);
-    if (::fsync(out.get()) != 0)
-        return failAndRemove(errno);
-    if (!out.close())
-        return failAndRemove(errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return failAndRemove(errno);
-    syncFolderOf(target);
-    return true;
+    constexpr int lastNumber = 10000;
+    for (int number = 1; number <= lastNumber; ++number) {
+        std::string target;
+        if (const int code = toNative(nameFor(number), target))
+            return failAndRemove(code);
+        std::u16string error;
+        if (target.empty())
+            break; // no further name to try
+        switch (renameNoReplaceNative(partial, target, &error)) {
+        case NoReplaceRename::Renamed:
+            syncFolderOf(target);
+            out.close();
+            result.written = true;
+            result.path = nameFor(number);
+            return result;
+        case NoReplaceRename::NameTaken:
+            continue;
+        case NoReplaceRename::Failed:
+            removeOwnFile(partial, out.get());
+            result.error = error;
+            return result;
+        }
+    }
+    return failAndRemove(EEXIST);
+}
+
+bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
+                         std::u16string *error)
+{
+    NewFile file =
+        writeNewFile([&path](int number) { return number == 1 ? path : std::u16string(); }, bytes);
+    if (!file.written && error)
+        *error = file.error;
+    return file.written;
 }
 
 bool sameFile(const std::u16string &a, const std::u16string &b)

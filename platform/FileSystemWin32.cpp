@@ -149,11 +149,83 @@ bool writeAll(HANDLE file, const std::string &bytes)
     return true;
 }
 
-std::wstring temporarySibling(const std::wstring &target)
+// The folder part of a path, with its final separator; empty for a bare name.
+std::wstring folderWithSeparator(const std::wstring &path)
+{
+    const std::size_t end = path.find_last_of(L"\\/:");
+    return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+const std::wstring &partialPrefix()
+{
+    static const std::wstring prefix = detail::toWide(partialFilePrefix);
+    return prefix;
+}
+
+std::wstring partialName()
 {
     static std::atomic<unsigned> counter{0};
-    return target + L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-           std::to_wstring(counter++) + L"-" + std::to_wstring(::GetTickCount() % 1000000);
+    return partialPrefix() + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(counter++) + L"-" + std::to_wstring(::GetTickCount() % 1000000000);
+}
+
+bool isPartialName(const wchar_t *name)
+{
+    return std::wcsncmp(name, partialPrefix().c_str(), partialPrefix().size()) == 0;
+}
+
+// A free partial name in folder (ending with a separator, or empty).
+std::wstring freePartialPath(const std::wstring &folder)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring path = folder + partialName();
+        if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return path;
+    }
+    return folder + partialName();
+}
+
+// Creates a new partial file in folder, opened for writing and not shared,
+// so that removePartialCopies() cannot take it while it is written.
+HANDLE createPartialFile(const std::wstring &folder, std::wstring &path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder + partialName();
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Flushes a finished file to the disk; false when it cannot. A copy of a
+// read-only file is read-only too: writable only for the flush.
+bool flushToDisk(const std::wstring &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly && !::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        return false;
+    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const bool flushed = file && ::FlushFileBuffers(file.get()) && file.close();
+    if (readOnly)
+        ::SetFileAttributesW(path.c_str(), attributes);
+    return flushed;
+}
+
+NoReplaceRename moveNoReplace(const std::wstring &from, const std::wstring &to, DWORD &error)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return NoReplaceRename::Renamed;
+    error = ::GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? NoReplaceRename::NameTaken
+                                                                       : NoReplaceRename::Failed;
 }
 
 } // namespace
@@ -260,15 +332,19 @@ FolderListing listPlainFiles(const std::u16string &folder)
     constexpr DWORD skipped =
         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     do {
-        if ((entry.dwFileAttributes & skipped) == 0)
-            listing.names.push_back(
-                detail::fromWide(entry.cFileName, std::wcslen(entry.cFileName)));
+        const std::u16string name = detail::fromWide(entry.cFileName, std::wcslen(entry.cFileName));
+        if ((entry.dwFileAttributes & skipped) == 0 && !isPartialName(entry.cFileName))
+            listing.names.push_back(name);
+        else if ((entry.dwFileAttributes & skipped) == FILE_ATTRIBUTE_DIRECTORY && name != u"." &&
+                 name != u"..")
+            listing.subfolders.push_back(name);
     } while (::FindNextFileW(search, &entry));
     const DWORD error = ::GetLastError();
     ::FindClose(search);
     listing.ok = error == ERROR_NO_MORE_FILES;
     if (!listing.ok) {
         listing.names.clear();
+        listing.subfolders.clear();
         listing.error = systemErrorText(error);
     }
     return listing;
@@ -303,22 +379,21 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     if (!toWidePath(from, source) || !toWidePath(to, target))
         return false;
     // The attributes of the name itself: a link at the target counts as taken.
-    std::wstring written = target;
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (existing == ExistingTarget::Keep || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-            sameFile(from, to))
-            return false;
-        // The copy goes beside the taken name and replaces it only when complete.
-        written = temporarySibling(target);
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (existing == ExistingTarget::Keep || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+         sameFile(from, to)))
+        return false;
+    // The copy is written under a partial name and takes its own only when
+    // complete and flushed.
+    const std::wstring partial = freePartialPath(folderWithSeparator(target));
     BOOL copied = FALSE;
     DWORD error = ERROR_SUCCESS;
     {
         // A drive or medium that is not ready fails the copy instead of
         // asking the user with a system dialog.
         const ScopedErrorMode noCriticalErrorDialogs(SEM_FAILCRITICALERRORS);
-        copied = ::CopyFileExW(source.c_str(), written.c_str(), nullptr, nullptr, nullptr,
+        copied = ::CopyFileExW(source.c_str(), partial.c_str(), nullptr, nullptr, nullptr,
                                COPY_FILE_FAIL_IF_EXISTS);
         if (!copied)
             error = ::GetLastError();
@@ -327,12 +402,18 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
         // A name that was taken meanwhile belongs to someone else; anything
         // else under it is this copy's remains.
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            ::DeleteFileW(written.c_str());
+            ::DeleteFileW(partial.c_str());
         return false;
     }
-    if (written != target && !::MoveFileExW(written.c_str(), target.c_str(),
-                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileW(written.c_str());
+    bool named = flushToDisk(partial);
+    if (named && existing == ExistingTarget::Keep) {
+        named = moveNoReplace(partial, target, error) == NoReplaceRename::Renamed;
+    } else if (named) {
+        named = ::MoveFileExW(partial.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    }
+    if (!named) {
+        ::DeleteFileW(partial.c_str());
         return false;
     }
     // The system copies in one call: progress is the whole file, once, and a
@@ -340,6 +421,81 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     if (progress)
         progress(fileSize(target));
     return true;
+}
+
+int removePartialCopies(const std::u16string &folder)
+{
+    std::wstring base;
+    if (!toWidePath(folder, base))
+        return 0;
+    if (!isSeparator(base.back()) && base.back() != L':')
+        base += L'\\';
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = ::FindFirstFileW((base + partialPrefix() + L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int removed = 0;
+    do {
+        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            !isPartialName(entry.cFileName))
+            continue;
+        // Opened without sharing and without following a link: a writer
+        // that still runs holds the file, and the open fails.
+        Handle file(::CreateFileW((base + entry.cFileName).c_str(), DELETE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        FILE_DISPOSITION_INFO disposition{TRUE}; // delete when the handle closes
+        if (file && ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                                 sizeof disposition))
+            ++removed;
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    return removed;
+}
+
+bool canCreateFileAt(const std::u16string &path, std::u16string *error)
+{
+    const auto fail = [error](DWORD code) {
+        if (error)
+            *error = systemErrorText(code);
+        return false;
+    };
+    std::wstring wide;
+    if (!toWidePath(path, wide))
+        return fail(ERROR_INVALID_NAME);
+    const std::wstring folder = folderWithSeparator(wide);
+    const DWORD attributes = ::GetFileAttributesW(folder.empty() ? L"." : folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return fail(::GetLastError());
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return fail(ERROR_DIRECTORY);
+    std::wstring probe;
+    Handle file(createPartialFile(folder, probe));
+    if (!file)
+        return fail(::GetLastError());
+    FILE_DISPOSITION_INFO disposition{TRUE}; // delete when the handle closes
+    if (!::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                      sizeof disposition)) {
+        file.close();
+        ::DeleteFileW(probe.c_str());
+    }
+    return true;
+}
+
+NoReplaceRename renameNoReplace(const std::u16string &from, const std::u16string &to,
+                                std::u16string *error)
+{
+    std::wstring source;
+    std::wstring target;
+    if (!toWidePath(from, source) || !toWidePath(to, target)) {
+        if (error)
+            *error = systemErrorText(ERROR_INVALID_NAME);
+        return NoReplaceRename::Failed;
+    }
+    DWORD code = ERROR_SUCCESS;
+    const NoReplaceRename result = moveNoReplace(source, target, code);
+    if (result == NoReplaceRename::Failed && error)
+        *error = systemErrorText(code);
+    return result;
 }
 
 Likeness compareFiles(const std::u16string &a, const std::u16string &b)
@@ -395,43 +551,62 @@ Likeness compareFiles(const std::u16string &a, const std::u16string &b)
     return Likeness::SameContent;
 }
 
-bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
-                         std::u16string *error)
+NewFile writeNewFile(const std::function<std::u16string(int number)> &nameFor,
+                     const std::string &bytes)
 {
-    const auto fail = [error](DWORD code) {
-        if (error)
-            *error = systemErrorText(code);
-        return false;
+    NewFile result;
+    const auto fail = [&result](DWORD code) {
+        result.error = systemErrorText(code);
+        return result;
     };
-    std::wstring target;
-    if (!toWidePath(path, target))
+    std::wstring wanted;
+    if (!toWidePath(nameFor(1), wanted))
         return fail(ERROR_INVALID_NAME);
 
-    std::wstring temporary;
-    HANDLE created = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; created == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
-        temporary = temporarySibling(target);
-        created = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
-            return fail(::GetLastError());
-    }
-    if (created == INVALID_HANDLE_VALUE)
-        return fail(ERROR_FILE_EXISTS);
-    Handle file(created);
+    std::wstring partial;
+    Handle file(createPartialFile(folderWithSeparator(wanted), partial));
+    if (!file)
+        return fail(::GetLastError());
     const auto failAndRemove = [&](DWORD code) {
         file.close();
-        ::DeleteFileW(temporary.c_str());
+        ::DeleteFileW(partial.c_str());
         return fail(code);
     };
     if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get()))
         return failAndRemove(::GetLastError());
     if (!file.close())
         return failAndRemove(::GetLastError());
-    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return failAndRemove(::GetLastError());
-    return true;
+    constexpr int lastNumber = 10000;
+    for (int number = 1; number <= lastNumber; ++number) {
+        const std::u16string name = nameFor(number);
+        std::wstring target;
+        if (name.empty())
+            break; // no further name to try
+        if (!toWidePath(name, target))
+            return failAndRemove(ERROR_INVALID_NAME);
+        DWORD code = ERROR_SUCCESS;
+        switch (moveNoReplace(partial, target, code)) {
+        case NoReplaceRename::Renamed:
+            result.written = true;
+            result.path = name;
+            return result;
+        case NoReplaceRename::NameTaken:
+            continue;
+        case NoReplaceRename::Failed:
+            return failAndRemove(code);
+        }
+    }
+    return failAndRemove(ERROR_FILE_EXISTS);
+}
+
+bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
+                         std::u16string *error)
+{
+    NewFile file =
+        writeNewFile([&path](int number) { return number == 1 ? path : std::u16string(); }, bytes);
+    if (!file.written && error)
+        *error = file.error;
+    return file.written;
 }
 
 bool sameFile(const std::u16string &a, const std::u16string &b)

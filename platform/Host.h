@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -24,6 +25,12 @@ constexpr std::u16string_view textLineBreak()
 }
 
 // Writes bytes to a standard stream exactly as given: no line-end translation.
-void writeExactly(std::FILE *stream, std::string_view bytes);
+// False when the system refused them (a full disk, a closed pipe); error
+// then gets its reason.
+bool writeExactly(std::FILE *stream, std::string_view bytes, std::u16string *error = nullptr);
+
+// A write to a pipe whose reader has gone fails with an error instead of
+// ending the process (POSIX: SIGPIPE ignored; Windows has no such signal).
+void ignoreBrokenPipes();
 
 } // namespace platform

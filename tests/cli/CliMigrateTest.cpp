@@ -124,8 +124,10 @@ TEST(CliMigrate, SavesNothingWhenItRefusesOrCannotReadTheCollection)
     } cases[] = {
         {"missing media file", temp.write("gone.json", media.collection(temp.filePath("x.png"))),
          true, 1, "   OBS Scene contains invalid links - migration not started\n", false},
+        // Refused before the first copy: nothing is copied for a collection
+        // that could not be saved.
         {"no scene collection folder", temp.write("show.json", media.collection()), false, 1,
-         "   Now saving JSON object to ", true},
+         "   The new scene collection cannot be saved in ", true},
         {"not JSON", temp.write("notes.json", "just some notes"), true, 2,
          "Not an OBS scene collection: the file is not valid JSON", false},
         {"missing collection file", temp.filePath("absent.json"), true, 2,
@@ -150,6 +152,7 @@ TEST(CliMigrate, SavesNothingWhenItRefusesOrCannotReadTheCollection)
         }
         EXPECT_EQ(collectionsIn(test::sceneFolderIn(sandbox)), QStringList());
         EXPECT_EQ(QFileInfo::exists(target), c.targetCreated);
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         EXPECT_EQ(test::readAll(c.file), before);
     }
 }

@@ -24,16 +24,22 @@ inline QString sceneFolderIn(const QString &sandbox)
     return sandbox + QStringLiteral("/config/obs-studio/basic/scenes");
 }
 
-// Runs the program in the folder sandbox, with HOME at sandbox/home and
-// XDG_CONFIG_HOME at sandbox/config.
-inline CliRun runCli(const QStringList &arguments, const QString &sandbox)
+// Prepares process to run in the folder sandbox, with HOME at sandbox/home
+// and XDG_CONFIG_HOME at sandbox/config.
+inline void sandboxed(QProcess &process, const QString &sandbox)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), sandbox + QStringLiteral("/home"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox + QStringLiteral("/config"));
-    QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(sandbox);
+}
+
+// Runs the program in the folder sandbox (see sandboxed()).
+inline CliRun runCli(const QStringList &arguments, const QString &sandbox)
+{
+    QProcess process;
+    sandboxed(process, sandbox);
     process.start(QStringLiteral(TESSARY_CLI_PATH), arguments);
     CliRun run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)

@@ -22,6 +22,7 @@ TEST(FileCopying, FolderCopyTakesOnlyThePlainFilesAndLogsEachStep)
         EXPECT_EQ(log.messages,
                   QStringList({"  Directory copy started", " ", "     Source " + src + "/README",
                                "     Target " + dst + "/README", "     Copy successful", "",
+                               "     Subfolder not copied: " + src + "/old",
                                "  Directory copy ended - 1 files copied"}));
         EXPECT_EQ(result.copied, 1);
         EXPECT_EQ(result.failed, 0);

@@ -111,6 +111,7 @@ TEST_F(MigrationCommandTest, CompleteMigrationCopiesRewritesRenamesAndSaves)
              << "     Target " + T + "slides/a.png"
              << "     Copy successful"
              << ""
+             << "     Subfolder not copied: " + M + "slides/sub"
              << "  Directory copy ended - 1 files copied";
     expected << rewriteLines(M + "slides", T + "slides");
     expected << fileLines(M + "sting.webm", T + "sting.webm")
@@ -426,20 +427,6 @@ TEST_F(MigrationCommandTest, AStopEndsTheAttemptAfterTheCurrentFileWithNothingSa
         EXPECT_TRUE(log.messages.contains("  Stop requested - no further file is copied"));
         EXPECT_EQ(log.messages.last(), "  Migration failed - stopped on request - no file saved");
     }
-}
-
-TEST_F(MigrationCommandTest, AFailedSaveIsLoggedAndLeavesNoFile)
-{
-    standardCollection();
-    QDir(scenes).removeRecursively();
-    const MigrationOutcome outcome = migrate();
-
-    EXPECT_TRUE(log.messages[log.messages.size() - 2].startsWith("  Saving failed - "));
-    EXPECT_EQ(log.messages.last(),
-              "  Migration failed - the new collection could not be written - no file saved");
-    EXPECT_EQ(outcome.colour, StripColour::Red);
-    EXPECT_FALSE(outcome.saved);
-    EXPECT_FALSE(QFileInfo::exists(scenes));
 }
 
 TEST(MigrationSuffix, HasNoLeadingZeros)

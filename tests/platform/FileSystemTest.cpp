@@ -3,6 +3,9 @@
 
 #include "TempDir.h"
 #include "platform/CodePage.h"
+#ifndef _WIN32
+#include "platform/NoReplaceRenamePosix.h"
+#endif
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -243,7 +246,10 @@ TEST_F(FileSystem, ListsOnlyPlainVisibleFiles)
     fs::permissions(dir.native(u"list/read-only.png"),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+    // An unfinished copy is no file of the folder's own.
+    dir.write(u"list/" + std::u16string(platform::partialFilePrefix) + u"1-2-3", "x");
     std::vector<std::u16string> expected = {u"a.txt", u"b c.mp4", unicodeName, u"read-only.png"};
+    std::vector<std::u16string> expectedFolders = {u"sub"};
 #ifdef _WIN32
     const std::vector<std::pair<std::u16string, DWORD>> attributed = {
         {u"list/hidden.txt", FILE_ATTRIBUTE_HIDDEN},
@@ -258,6 +264,7 @@ TEST_F(FileSystem, ListsOnlyPlainVisibleFiles)
     }
     dir.makeFolder(u"list/folder.ext");
     expected.insert(expected.end(), {u"archive.txt", u"no full stop"});
+    expectedFolders.push_back(u"folder.ext");
 #else
     dir.write(u"list/.hidden", "x");
     dir.makeFolder(u"list/.hidden folder");
@@ -266,10 +273,12 @@ TEST_F(FileSystem, ListsOnlyPlainVisibleFiles)
     fs::create_symlink(dir.native(u"list/gone"), dir.native(u"list/dangling"));
     ASSERT_EQ(::mkfifo(dir.native(u"list/fifo").c_str(), 0600), 0);
     expected.push_back(u"link to file");
+    expectedFolders.push_back(u"link to folder");
 #endif
     const platform::FolderListing listing = platform::listPlainFiles(dir.at(u"list"));
     EXPECT_TRUE(listing.ok);
     EXPECT_EQ(sorted(listing.names), sorted(expected));
+    EXPECT_EQ(sorted(listing.subfolders), sorted(expectedFolders));
 }
 
 TEST_F(FileSystem, AFolderThatCannotBeListedIsNotAnEmptyOne)
@@ -504,7 +513,88 @@ TEST_F(FileSystem, CancelledCopyLeavesNoTarget)
     dir.write(u"source.bin", pattern(9 * 1024 * 1024));
     EXPECT_FALSE(platform::copyFile(dir.at(u"source.bin"), dir.at(u"target.bin"),
                                     [](std::uint64_t) { return false; }));
-    EXPECT_FALSE(fs::exists(dir.native(u"target.bin")));
+    EXPECT_EQ(entriesOf(dir.native()), std::vector<std::u16string>{u"source.bin"});
+}
+
+// While the bytes flow, the real name does not exist: only a partial file
+// of the recognisable name, which takes the real name when complete.
+TEST_F(FileSystem, ACopyTakesItsNameOnlyWhenComplete)
+{
+    const std::string bytes = pattern(9 * 1024 * 1024);
+    dir.write(u"source.bin", bytes);
+    dir.makeFolder(u"out");
+    dir.write(u"out/replaced.bin", "old");
+    const std::u16string prefix(platform::partialFilePrefix);
+    for (const auto &[name, existing] :
+         {std::pair{u"kept.bin"s, platform::ExistingTarget::Keep},
+          std::pair{u"replaced.bin"s, platform::ExistingTarget::Replace}}) {
+        SCOPED_TRACE(show(name));
+        int looks = 0;
+        ASSERT_TRUE(platform::copyFile(
+            dir.at(u"source.bin"), dir.at(u"out/" + name),
+            [&](std::uint64_t) {
+                ++looks;
+                const std::vector<std::u16string> entries = entriesOf(dir.native(u"out"));
+                EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const auto &e) {
+                    return e.compare(0, prefix.size(), prefix) == 0;
+                }));
+                // The real name: not there yet, or still the file it replaces.
+                if (existing == platform::ExistingTarget::Keep)
+                    EXPECT_EQ(std::count(entries.begin(), entries.end(), name), 0);
+                else
+                    EXPECT_EQ(dir.read(u"out/" + name), "old");
+                return true;
+            },
+            existing));
+        EXPECT_GT(looks, 0);
+        EXPECT_TRUE(dir.read(u"out/" + name) == bytes);
+    }
+    EXPECT_EQ(entriesOf(dir.native(u"out")),
+              (std::vector<std::u16string>{u"kept.bin", u"replaced.bin"}));
+}
+#endif
+
+TEST_F(FileSystem, RemovesOnlyTheLeftoversOfKilledCopiesInThatFolder)
+{
+    const std::u16string prefix(platform::partialFilePrefix);
+    dir.makeFolder(u"out/sub");
+    dir.write(u"out/" + prefix + u"11-0-5", "cut off");
+    dir.write(u"out/" + prefix + u"11-1-6", "");
+    dir.write(u"out/sub/" + prefix + u"11-2-7", "another folder's");
+    dir.makeFolder(u"out/" + prefix + u"folder");
+    dir.write(u"out/clip.mp4", "a medium");
+    dir.write(u"out/tessary-partial-1", "not the prefix");
+    dir.write(u"outside.txt", "outside");
+    std::vector<std::u16string> kept = {u"clip.mp4", prefix + u"folder", u"sub",
+                                        u"tessary-partial-1"};
+#ifndef _WIN32
+    // A link is never followed nor taken for a leftover.
+    fs::create_symlink(dir.native(u"outside.txt"), dir.native(u"out/" + prefix + u"link"));
+    kept.push_back(prefix + u"link");
+#endif
+    EXPECT_EQ(platform::removePartialCopies(dir.at(u"out")), 2);
+    EXPECT_EQ(entriesOf(dir.native(u"out")), sorted(kept));
+    EXPECT_EQ(entriesOf(dir.native(u"out/sub")), std::vector<std::u16string>{prefix + u"11-2-7"});
+    EXPECT_EQ(dir.read(u"outside.txt"), "outside");
+    EXPECT_EQ(platform::removePartialCopies(dir.at(u"missing")), 0);
+}
+
+#ifndef _WIN32
+// A copy that still runs holds its partial file: the next attempt's clean-up
+// leaves it alone, and the copy still takes its name.
+TEST_F(FileSystem, AWriterThatStillRunsKeepsItsPartialFile)
+{
+    const std::string bytes = pattern(9 * 1024 * 1024);
+    dir.write(u"source.bin", bytes);
+    int removedMeanwhile = -1;
+    ASSERT_TRUE(
+        platform::copyFile(dir.at(u"source.bin"), dir.at(u"target.bin"), [&](std::uint64_t) {
+            if (removedMeanwhile < 0)
+                removedMeanwhile = platform::removePartialCopies(dir.at());
+            return true;
+        }));
+    EXPECT_EQ(removedMeanwhile, 0);
+    EXPECT_TRUE(dir.read(u"target.bin") == bytes);
 }
 #endif
 
@@ -525,23 +615,56 @@ TEST_F(FileSystem, CopyKeepsPermissionBits)
 }
 #endif
 
-TEST_F(FileSystem, AtomicWriteCreatesOrReplacesAndLeavesNothingElse)
+// Nothing that exists is replaced, whatever holds the name; a taken name
+// gives way to the next numbered one.
+TEST_F(FileSystem, ANewFileNeverReplacesAndTakesTheNextFreeName)
 {
     dir.makeFolder(u"out");
-    const std::vector<std::pair<std::u16string, std::string>> writes = {
-        {u"out/scenes.json", "{\"first\": true, \"padding\": \"long enough\"}"},
-        {u"out/scenes.json", "{}"}, // shorter: no tail of the old file
-        {u"out/scenes.json", ""},
+    const auto nameFor = [&](int number) {
+        return dir.at(
+            u"out/scenes" +
+            (number == 1 ? u""s : u" (" + platform::decodeUtf8(std::to_string(number)) + u")") +
+            u".json");
     };
-    for (const auto &[relative, bytes] : writes) {
-        std::u16string error = u"untouched";
-        EXPECT_TRUE(platform::writeFileAtomically(dir.at(relative), bytes, &error));
-        EXPECT_EQ(dir.read(relative), bytes);
-        EXPECT_EQ(entriesOf(dir.native(u"out")), std::vector<std::u16string>{u"scenes.json"});
+    dir.makeFolder(u"out/scenes (3).json"); // a folder holds the third name
+    std::vector<std::u16string> expected = {u"scenes (3).json"};
+#ifndef _WIN32
+    fs::create_symlink(dir.native(u"gone"), dir.native(u"out/scenes (4).json"));
+    expected.push_back(u"scenes (4).json");
+#endif
+    struct Write
+    {
+        std::string bytes;
+        std::u16string name;
+    };
+    const std::vector<Write> writes = {
+        {"{\"first\": true}", u"scenes.json"},
+        {"{\"second\": true}", u"scenes (2).json"},
+#ifdef _WIN32
+        {"{}", u"scenes (4).json"},
+#else
+        {"{}", u"scenes (5).json"},
+#endif
+    };
+    for (const Write &write : writes) {
+        SCOPED_TRACE(show(write.name));
+        const platform::NewFile file = platform::writeNewFile(nameFor, write.bytes);
+        ASSERT_TRUE(file.written) << show(file.error);
+        EXPECT_EQ(file.path, dir.at(u"out/" + write.name));
+        expected.push_back(write.name);
     }
+    for (const Write &write : writes)
+        EXPECT_EQ(dir.read(u"out/" + write.name), write.bytes);
+    EXPECT_EQ(entriesOf(dir.native(u"out")), sorted(expected));
+
+    // The single-name form fails on a taken name and leaves it alone.
+    std::u16string error;
+    EXPECT_FALSE(platform::writeFileAtomically(dir.at(u"out/scenes.json"), "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(dir.read(u"out/scenes.json"), "{\"first\": true}");
     EXPECT_TRUE(platform::writeFileAtomically(dir.at(u"out/" + unicodeName), "x"));
     EXPECT_EQ(dir.read(u"out/" + unicodeName), "x");
-    EXPECT_EQ(entriesOf(dir.native(u"out")).size(), 2u);
+    EXPECT_EQ(entriesOf(dir.native(u"out")).size(), expected.size() + 1);
 }
 
 TEST_F(FileSystem, FailedAtomicWriteSaysWhyAndLeavesNothing)
@@ -558,17 +681,81 @@ TEST_F(FileSystem, FailedAtomicWriteSaysWhyAndLeavesNothing)
     EXPECT_EQ(entriesOf(dir.native(u"out")), std::vector<std::u16string>{u"folder"});
 }
 
-#ifndef _WIN32
-TEST_F(FileSystem, AtomicWriteKeepsTheReplacedFilesPermissions)
+TEST_F(FileSystem, RenameWithoutReplacingTakesOnlyAFreeName)
 {
-    dir.write(u"scenes.json", "old");
-    ASSERT_EQ(::chmod(dir.native(u"scenes.json").c_str(), 0640), 0);
-    ASSERT_TRUE(platform::writeFileAtomically(dir.at(u"scenes.json"), "new"));
-    struct stat info;
-    ASSERT_EQ(::stat(dir.native(u"scenes.json").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    dir.write(u"taken.txt", "someone's");
+    dir.makeFolder(u"folder");
+    std::vector<std::u16string> taken = {u"taken.txt", u"folder"};
+#ifndef _WIN32
+    fs::create_symlink(dir.native(u"gone"), dir.native(u"dangling"));
+    taken.push_back(u"dangling");
+#endif
+    for (const std::u16string &name : taken) {
+        SCOPED_TRACE(show(name));
+        dir.write(u"from.txt", "mine");
+        EXPECT_EQ(platform::renameNoReplace(dir.at(u"from.txt"), dir.at(name)),
+                  platform::NoReplaceRename::NameTaken);
+        EXPECT_EQ(dir.read(u"from.txt"), "mine");
+    }
+    EXPECT_EQ(dir.read(u"taken.txt"), "someone's");
+    EXPECT_TRUE(fs::is_directory(dir.native(u"folder")));
+    EXPECT_EQ(platform::renameNoReplace(dir.at(u"from.txt"), dir.at(u"free.txt")),
+              platform::NoReplaceRename::Renamed);
+    EXPECT_EQ(dir.read(u"free.txt"), "mine");
+    EXPECT_FALSE(fs::exists(dir.native(u"from.txt")));
+    std::u16string error;
+    EXPECT_EQ(platform::renameNoReplace(dir.at(u"from.txt"), dir.at(u"again.txt"), &error),
+              platform::NoReplaceRename::Failed);
+    EXPECT_FALSE(error.empty());
+}
+
+#ifndef _WIN32
+// Each way a file system may offer, on its own: a file system that refuses
+// the system call, or hard links too, gets the same rule.
+TEST_F(FileSystem, EveryWayOfRenamingWithoutReplacingKeepsTheRule)
+{
+    using platform::detail::RenameWay;
+    for (const RenameWay way :
+         {RenameWay::SystemCall, RenameWay::HardLink, RenameWay::Placeholder}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        dir.write(u"from.txt", "mine");
+        dir.write(u"taken.txt", "someone's");
+        const auto rename = [&](const char16_t *to) {
+            return platform::detail::renameNoReplaceBy(way, dir.native(u"from.txt").string(),
+                                                       dir.native(to).string(), nullptr);
+        };
+        EXPECT_EQ(rename(u"taken.txt"), platform::NoReplaceRename::NameTaken);
+        EXPECT_EQ(dir.read(u"taken.txt"), "someone's");
+        EXPECT_EQ(rename(u"free.txt"), platform::NoReplaceRename::Renamed);
+        EXPECT_EQ(dir.read(u"free.txt"), "mine");
+        EXPECT_EQ(entriesOf(dir.native()),
+                  (std::vector<std::u16string>{u"free.txt", u"taken.txt"}));
+        fs::remove(dir.native(u"free.txt"));
+    }
 }
 #endif
+
+TEST_F(FileSystem, TellsWhetherANewFileCanBeCreatedInAFolder)
+{
+    dir.makeFolder(u"open");
+    dir.write(u"file.txt", "x");
+    EXPECT_TRUE(platform::canCreateFileAt(dir.at(u"open/new.json")));
+    EXPECT_TRUE(entriesOf(dir.native(u"open")).empty());
+    std::vector<std::u16string> refused = {u"missing/new.json", u"file.txt/new.json",
+                                           u"file.txt/inside/new.json"};
+#ifndef _WIN32
+    dir.makeFolder(u"read-only");
+    fs::permissions(dir.native(u"read-only"), fs::perms::owner_read | fs::perms::owner_exec);
+    if (permissionsAreEnforced())
+        refused.push_back(u"read-only/new.json");
+#endif
+    for (const std::u16string &path : refused) {
+        SCOPED_TRACE(show(path));
+        std::u16string error;
+        EXPECT_FALSE(platform::canCreateFileAt(dir.at(path), &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
 
 TEST_F(FileSystem, SameFileComparesIdentityNotSpelling)
 {
