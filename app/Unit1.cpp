@@ -276,6 +276,7 @@ void TForm1::applyOpened(const OpenedWithReport &result)
         // with its list, marks, report and caption.
         showStatus({tr("Could not open %1: %2").arg(result.opened.path, result.readFailure),
                     StatusLine::Tone::Red, false});
+        m_lastOpenOk = false;
         setAnalysing(false);
         emit analysisApplied();
         return;
@@ -315,6 +316,7 @@ void TForm1::finishApplying()
     }
     showStatus(status);
     m_analysisOk = analysis.ok();
+    m_lastOpenOk = m_analysisOk;
     m_relinked = m_relinkPending && m_analysisOk;
     m_relinkPending = false;
     setAnalysing(false);
