@@ -34,7 +34,8 @@ LoadOutcome loadCollectionFile(const QString &path)
     LoadOutcome outcome;
     const platform::ReadResult read = platform::readWholeFile(toU16(path));
     if (!read.ok) {
-        outcome.failure = QStringLiteral("Cannot read the file: ") + fromU16(read.error);
+        outcome.reason = fromU16(read.error);
+        outcome.failure = QStringLiteral("Cannot read the file: ") + outcome.reason;
         return outcome;
     }
     outcome.JSONfile =
@@ -47,7 +48,8 @@ AnalysisOutcome analyseCollection(const HeldText &JSONfile, PathStyle style,
 {
     AnalysisOutcome outcome;
     QString parseError;
-    const std::optional<JsonDocument> doc = JsonDocument::parse(JSONfile.text(), &parseError);
+    const std::optional<JsonDocument> doc =
+        JsonDocument::parse(JSONfile.text(), JSONfile.form(), &parseError);
     if (!doc) {
         outcome.failure = kNotACollection + QStringLiteral("the file is not valid JSON (") +
                           parseError + QStringLiteral(")");

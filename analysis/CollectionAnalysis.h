@@ -16,6 +16,7 @@ struct LoadOutcome
 {
     HeldText JSONfile;
     QString failure; // a plain sentence when the file could not be read
+    QString reason;  // the system's reason alone
 
     bool ok() const { return failure.isEmpty(); }
 };

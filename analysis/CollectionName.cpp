@@ -1,6 +1,7 @@
 #include "analysis/CollectionName.h"
 
 #include "analysis/HeldText.h"
+#include "core/JsonEscapes.h"
 #include "core/Utf8Repair.h"
 
 #include <QFile>
@@ -250,7 +251,7 @@ CollectionNameRead readCollectionName(const QString &path, platform::CodePage co
         const HeldText text =
             HeldText::fromFileBytes(whole ? bytes : withoutCutSequence(bytes), codePage);
         QString name;
-        switch (scanTopLevelName(text.text(), whole, &name)) {
+        switch (scanTopLevelName(escapesInTextForm(text.text(), text.form()), whole, &name)) {
         case NameScan::Found:
             return {utf8Repair(name, text.form()), {}};
         case NameScan::Absent:

@@ -1,15 +1,19 @@
 #include "analysis/JsonDocument.h"
 
+#include "core/JsonEscapes.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <cmath>
 
 namespace tessary {
 
-std::optional<JsonDocument> JsonDocument::parse(const QString &text, QString *error)
+std::optional<JsonDocument> JsonDocument::parse(const QString &text, const TextForm &readAs,
+                                                QString *error)
 {
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(escapesInTextForm(text, readAs).toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         if (error)
             *error = parseError.errorString();

@@ -3,6 +3,8 @@
 // Member names match exactly.
 #pragma once
 
+#include "core/TextEncoding.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,8 +16,12 @@ namespace tessary {
 class JsonDocument
 {
 public:
-    // Parses text; nullopt (and a reason in error) when it is not JSON.
-    static std::optional<JsonDocument> parse(const QString &text, QString *error = nullptr);
+    // Parses text, read as readAs; nullopt (and a reason in error) when it
+    // is not JSON. A string reads in the JSON form of the text, a \u escape
+    // of a character outside ASCII included (see escapesInTextForm), so the
+    // UTF-8 repair gives back exactly what the file names.
+    static std::optional<JsonDocument> parse(const QString &text, const TextForm &readAs,
+                                             QString *error = nullptr);
 
     const QJsonValue &root() const { return m_root; }
 

@@ -24,7 +24,7 @@ CollectionOpenJob::~CollectionOpenJob()
     m_watcher.waitForFinished();
 }
 
-void CollectionOpenJob::run(std::function<OpenedCollection(const AnalysisControl &)> work)
+void CollectionOpenJob::run(std::function<OpenedWithReport(const AnalysisControl &)> work)
 {
     m_watcher.setFuture(QtConcurrent::run(
         [work = std::move(work), style = m_style](QPromise<OpenedWithReport> &promise) {
@@ -34,8 +34,7 @@ void CollectionOpenJob::run(std::function<OpenedCollection(const AnalysisControl
                 promise.setProgressValue(done);
             };
             control.cancelRequested = [&promise] { return promise.isCanceled(); };
-            OpenedWithReport result;
-            result.opened = work(control);
+            OpenedWithReport result = work(control);
             // The report of 5000 rows is tens of thousands of lines: built
             // here, not on the user-interface thread.
             if (result.opened.analysis.ok() && !promise.isCanceled())
@@ -48,15 +47,27 @@ void CollectionOpenJob::run(std::function<OpenedCollection(const AnalysisControl
 void CollectionOpenJob::start(const QString &path)
 {
     run([path, style = m_style](const AnalysisControl &control) {
-        return openCollection(path, style, control);
+        OpenedWithReport result;
+        result.opened.path = path;
+        LoadOutcome load = loadCollectionFile(path);
+        if (!load.ok()) {
+            result.readFailure = load.reason;
+            return result;
+        }
+        result.opened.JSONfile = std::move(load.JSONfile);
+        result.opened.analysis =
+            analyseCollection(result.opened.JSONfile, style, inFolderOf(path, style, control));
+        return result;
     });
 }
 
 void CollectionOpenJob::startWithText(const QString &path, const HeldText &JSONfile)
 {
     run([path, JSONfile, style = m_style](const AnalysisControl &control) {
-        return OpenedCollection{
+        OpenedWithReport result;
+        result.opened = OpenedCollection{
             path, JSONfile, analyseCollection(JSONfile, style, inFolderOf(path, style, control))};
+        return result;
     });
 }
 

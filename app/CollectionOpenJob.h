@@ -19,6 +19,9 @@ struct OpenedWithReport
 {
     OpenedCollection opened;
     std::optional<AnalysisReport> report;
+    // Why the file could not be read; then nothing of it was loaded, and
+    // opened holds no more than its path.
+    QString readFailure;
 };
 
 class CollectionOpenJob : public QObject
@@ -43,7 +46,7 @@ signals:
 private:
     // Runs work off the user-interface thread with progress and cancel, and
     // builds the report there too.
-    void run(std::function<OpenedCollection(const AnalysisControl &)> work);
+    void run(std::function<OpenedWithReport(const AnalysisControl &)> work);
 
     PathStyle m_style;
     QFutureWatcher<OpenedWithReport> m_watcher;

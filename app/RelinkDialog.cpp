@@ -194,6 +194,8 @@ void RelinkDialog::showOutcome(const SearchOutcome &outcome)
             outcome.unreadable == 1
                 ? tr("; 1 folder could not be read and was skipped")
                 : tr("; %1 folders could not be read and were skipped").arg(outcome.unreadable);
+    for (const QString &folder : outcome.missingRoots)
+        summary += tr("; the search folder %1 was not found").arg(folder);
     if (outcome.cancelled)
         summary += tr("; the search was cancelled");
     m_progress->setText(summary);

@@ -14,7 +14,7 @@ void startWith(TForm1 &form, const StartupOptions &options, StartupQuit quit)
             &form, &TForm1::analysisApplied, &form,
             [&form, quit] {
                 const QString line = form.statusText() + QStringLiteral("\n");
-                if (form.analysisOk())
+                if (form.lastOpenOk())
                     quit(0, line, QString());
                 else
                     quit(2, QString(), line);

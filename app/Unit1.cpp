@@ -38,6 +38,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tessary {
 
@@ -270,6 +271,16 @@ void TForm1::openFile(const QString &chosen)
 // rows first, then the report, the folder list and the status.
 void TForm1::applyOpened(const OpenedWithReport &result)
 {
+    if (!result.readFailure.isEmpty()) {
+        // Nothing of the file was read: the collection loaded before stays,
+        // with its list, marks, report and caption.
+        showStatus({tr("Could not open %1: %2").arg(result.opened.path, result.readFailure),
+                    StatusLine::Tone::Red, false});
+        m_lastOpenOk = false;
+        setAnalysing(false);
+        emit analysisApplied();
+        return;
+    }
     const OpenedCollection &opened = result.opened;
     m_openedFileName = opened.path;
     m_JSONfile = opened.JSONfile;
@@ -305,6 +316,7 @@ void TForm1::finishApplying()
     }
     showStatus(status);
     m_analysisOk = analysis.ok();
+    m_lastOpenOk = m_analysisOk;
     m_relinked = m_relinkPending && m_analysisOk;
     m_relinkPending = false;
     setAnalysing(false);
@@ -533,8 +545,12 @@ void TForm1::updateCollectionButtons()
     offer(m_openItem->LocateButton(), idle && m_analysisOk && catalogue().ErrorCount() > 0);
     offer(m_openItem->SaveRelinkedButton(), idle && m_relinked);
     // A packed collection names its media with "./" paths.
+    const auto relative = [](const TSource &row) {
+        return row.OBSPath.startsWith(QLatin1String("./"));
+    };
     offer(m_openItem->UnpackButton(),
-          idle && m_analysisOk && m_JSONfile.text().contains(QLatin1String("\"./")));
+          idle && m_analysisOk &&
+              std::any_of(catalogue().SourceList.begin(), catalogue().SourceList.end(), relative));
 }
 
 void TForm1::LocateButtonClick()

@@ -78,6 +78,10 @@ public:
     // The status line's text and whether the last analysis succeeded.
     QString statusText() const;
     bool analysisOk() const { return m_analysisOk; }
+    // Whether the last open read its file and analysed it; a file that could
+    // not be read leaves the collection before it loaded, and analysisOk()
+    // speaks of that one.
+    bool lastOpenOk() const { return m_lastOpenOk; }
     // Blocks until a running analysis has been applied to the window, its
     // report included.
     void waitForAnalysis();
@@ -149,6 +153,7 @@ private:
     SystemClock m_systemClock;
     const MigrationClock &m_clock;
     bool m_analysisOk = false;
+    bool m_lastOpenOk = false;
     bool m_migrationState = false;
     bool m_analysing = false;
     bool m_relinkPending = false; // the running analysis is of a relinked text

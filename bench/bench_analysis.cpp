@@ -278,7 +278,8 @@ void BM_LoadAndCatalogue(benchmark::State &state)
     const QString &path = largeCollection().path();
     for (auto _ : state) {
         const LoadOutcome load = loadCollectionFile(path);
-        const std::optional<JsonDocument> doc = JsonDocument::parse(load.JSONfile.text());
+        const std::optional<JsonDocument> doc =
+            JsonDocument::parse(load.JSONfile.text(), load.JSONfile.form());
         Catalogue catalogue;
         PreProcessScenes(*doc, load.JSONfile.form(), catalogue);
         const SceneAssociation association(catalogue);

@@ -305,7 +305,7 @@ void BM_Rewrite5000RowsOf5MB(benchmark::State &state)
     text += QStringLiteral("        {}\r\n    ],\r\n    \"transitions\": []\r\n}");
     state.counters["bytes"] = double(text.size());
     for (auto _ : state) {
-        JsonStringRewriter rewriter(text);
+        JsonStringRewriter rewriter(text, TextForm());
         for (int i = 0; i < paths.size(); ++i) {
             if (rewriter.contains(paths[i]))
                 rewriter.replace(paths[i], QStringLiteral("D:/Out/clip_%1.mp4").arg(i));

@@ -197,6 +197,9 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
             out(QStringLiteral("several candidates: %1 -> %2\n")
                     .arg(missing, candidates.join(QStringLiteral(" | "))));
     }
+    for (const QString &folder : found.missingRoots)
+        result.standardError +=
+            QStringLiteral("tessary-cli: the search folder %1 was not found\n").arg(folder);
     if (found.unreadable > 0)
         result.standardError +=
             QStringLiteral("tessary-cli: %1 could not be read and %2 "

@@ -35,9 +35,7 @@ QString inTextForm(const QString &value, const TextForm &readAs)
 {
     if (readAs.encoding != TextEncoding::Ansi || isAscii(value))
         return value;
-    const QString realLetters = utf8Repair(value, readAs);
-    return fromU16(
-        platform::decodeCodePage(platform::encodeUtf8(toU16(realLetters)), readAs.codePage));
+    return fromU16(platform::decodeCodePage(platform::encodeUtf8(toU16(value)), readAs.codePage));
 }
 
 } // namespace tessary

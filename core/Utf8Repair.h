@@ -18,11 +18,12 @@ namespace tessary {
 // \u escape, a file saved in the code page itself) are never damaged.
 QString utf8Repair(const QString &text, const TextForm &readAs);
 
-// The way back: a value in the form a text read as readAs spells it, so that
-// it can be written into that text. Read through the code page, each
-// character outside ASCII becomes its UTF-8 bytes as code-page characters;
-// value may already be in that form. Otherwise (a mark, or read as UTF-8)
-// the text holds real characters and the value stays as it is.
+// The way back: value, in real characters, in the form a text read as readAs
+// spells it, so that it can be written into that text. Read through the
+// code page, each character outside ASCII becomes its UTF-8 bytes as
+// code-page characters (Ã¤ too: letters that look like UTF-8 bytes are
+// letters all the same). Otherwise (a mark, or read as UTF-8) the text holds
+// real characters and the value stays as it is.
 QString inTextForm(const QString &value, const TextForm &readAs);
 
 } // namespace tessary

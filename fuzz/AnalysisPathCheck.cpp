@@ -92,7 +92,7 @@ void checkSaveAndReload(const QByteArray &fileBytes, const HeldText &held, QStri
 // collection is again a collection.
 void checkRewriting(const HeldText &held, const Catalogue &catalogue, QStringList &broken)
 {
-    JsonStringRewriter rewriter(held.text());
+    JsonStringRewriter rewriter(held.text(), held.form());
     if (rewriter.text() != held.text()) {
         broken << QStringLiteral("the rewriter changed a text it replaced nothing in");
         return;

@@ -5,14 +5,26 @@
 #include "core/Utf8Repair.h"
 #include "migration/JsonStringRewriter.h"
 
+#include <QSet>
+
 namespace tessary {
 
-ResolvedBundle resolveBundlePaths(const HeldText &text, const QString &folder, PathStyle style)
+ResolvedBundle resolveBundlePaths(const HeldText &text, const Catalogue &catalogue,
+                                  const QString &folder, PathStyle style)
 {
-    JsonStringRewriter rewriter(text.text());
+    JsonStringRewriter rewriter(text.text(), text.form());
     ResolvedBundle result;
     const TextForm readAs = text.form();
-    for (const QString &inText : rewriter.valuesStartingWith(QStringLiteral("./"))) {
+    QSet<QString> seen;
+    QStringList relative;
+    for (const TSource &row : catalogue.SourceList) {
+        if (row.OBSPath.startsWith(QLatin1String("./")) && !seen.contains(row.OBSPath)) {
+            seen.insert(row.OBSPath);
+            relative << row.OBSPath;
+        }
+    }
+    relative.sort();
+    for (const QString &inText : std::as_const(relative)) {
         const QString value = utf8Repair(inText, readAs);
         const QString path = bundlePathInside(value, folder, style);
         if (path.isEmpty()) {

@@ -1,10 +1,11 @@
-// Paths of a collection packed to be moved: a string value that starts with
-// "./" names a file relative to the collection file's folder (the convention
+// Paths of a collection packed to be moved: a path that starts with "./"
+// names a file relative to the collection file's folder (the convention
 // OBS Studio's scene collection import understands). Packing writes such
 // values; unpacking turns them back into absolute paths of this computer,
 // but only where the path stays inside that folder.
 #pragma once
 
+#include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
 #include "core/BundlePath.h"
 #include "core/PathStyle.h"
@@ -21,8 +22,12 @@ struct ResolvedBundle
     QStringList leftAsIs; // "./" values that would lead outside the folder
 };
 
-// text with every "./" value that stays inside folder replaced by the
-// absolute path it names, in the text's own form.
-ResolvedBundle resolveBundlePaths(const HeldText &text, const QString &folder, PathStyle style);
+// text with every "./" path of catalogue (the analysis of text, made in
+// folder) that stays inside folder replaced by the absolute path it names,
+// in the text's own form. Only the paths the analysis reads as files or
+// folders change: another value that starts with "./", such as a text
+// source's text, stays as it is.
+ResolvedBundle resolveBundlePaths(const HeldText &text, const Catalogue &catalogue,
+                                  const QString &folder, PathStyle style);
 
 } // namespace tessary

@@ -1,5 +1,7 @@
 #include "migration/JsonStringRewriter.h"
 
+#include "core/JsonEscapes.h"
+
 namespace tessary {
 
 namespace {
@@ -91,8 +93,16 @@ bool isJsonSpace(QChar c)
 
 } // namespace
 
-JsonStringRewriter::JsonStringRewriter(QString text) : m_text(std::move(text))
+JsonStringRewriter::JsonStringRewriter(QString text, const TextForm &readAs)
+    : m_text(std::move(text))
 {
+    // A body with an escape of a character outside ASCII reads in the JSON
+    // form, as the analysis reads it.
+    const auto decode = [&readAs](QStringView body) {
+        return body.contains(QLatin1String("\\u"))
+                   ? decodeBody(escapesInTextForm(body.toString(), readAs))
+                   : decodeBody(body);
+    };
     const QChar *data = m_text.constData();
     const qsizetype n = m_text.size();
     int depth = 0;          // open objects and arrays around the position
@@ -123,7 +133,7 @@ JsonStringRewriter::JsonStringRewriter(QString text) : m_text(std::move(text))
             ++next;
         if (next < n && data[next] == u':') {
             // A member name, never a value.
-            const std::optional<QString> member = decodeBody(body);
+            const std::optional<QString> member = decode(body);
             awaitingTopLevelValue = depth == 1 && member.has_value();
             if (awaitingTopLevelValue)
                 topLevelMember = *member;
@@ -131,7 +141,7 @@ JsonStringRewriter::JsonStringRewriter(QString text) : m_text(std::move(text))
         }
         const bool topLevelValue = awaitingTopLevelValue;
         awaitingTopLevelValue = false;
-        std::optional<QString> value = decodeBody(body);
+        std::optional<QString> value = decode(body);
         if (!value)
             continue;
         const int index = int(m_literals.size());
@@ -196,17 +206,6 @@ void JsonStringRewriter::setValue(int index, const QString &newValue)
     m_byValue[newValue].append(index);
     literal.value = newValue;
     literal.changed = true;
-}
-
-QStringList JsonStringRewriter::valuesStartingWith(const QString &prefix) const
-{
-    QStringList values;
-    for (auto it = m_byValue.constBegin(); it != m_byValue.constEnd(); ++it) {
-        if (!it->isEmpty() && it.key().startsWith(prefix))
-            values << it.key();
-    }
-    values.sort();
-    return values;
 }
 
 QString JsonStringRewriter::text() const

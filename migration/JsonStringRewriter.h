@@ -3,16 +3,18 @@
 //
 // The text is tokenised once: each string literal that stands as a value
 // (not as a member name) is indexed by its value with the escapes resolved,
-// so a path written with \\ or \u00e4 is found as the document reads it, and
-// a value that merely contains the searched text is left alone. A literal
+// so a path written with \\ or \u00e4 is found as the analysis reads it (in
+// the JSON form of the text, see escapesInTextForm), and a value that merely
+// contains the searched text is left alone. A literal
 // with an escape that a JSON parser refuses is no value of the document and
 // is never matched. Replacements only update the index; text() writes the
 // changed literals back.
 #pragma once
 
+#include "core/TextEncoding.h"
+
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -21,7 +23,9 @@ namespace tessary {
 class JsonStringRewriter
 {
 public:
-    explicit JsonStringRewriter(QString text);
+    // text as it was read (readAs): values are indexed as the analysis reads
+    // them from the same text.
+    JsonStringRewriter(QString text, const TextForm &readAs);
 
     // True when some string value equals value.
     bool contains(const QString &value) const;
@@ -38,9 +42,6 @@ public:
     // value newValue and changes nothing else; false when it has no string
     // value of that name.
     bool setTopLevelValue(const QString &member, const QString &newValue);
-
-    // Every distinct string value that starts with prefix, sorted.
-    QStringList valuesStartingWith(const QString &prefix) const;
 
     // The text with each changed value written as a JSON string literal.
     QString text() const;

@@ -210,7 +210,8 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
 struct MigrationCommand::Attempt
 {
     Attempt(const MigrationPlan &plan, const MigrationInputs &in, const ProgressReport &progress)
-        : plan(plan), text(in.JSONfile.text()), meter(progress), names(plan.targetFolder, in.style)
+        : plan(plan), text(in.JSONfile.text(), in.JSONfile.form()), meter(progress),
+          names(plan.targetFolder, in.style)
     {}
 
     const MigrationPlan &plan;
@@ -231,9 +232,7 @@ QString MigrationCommand::inTextForm(const QString &value) const
 {
     // A text read through the code page holds each character outside ASCII
     // as its UTF-8 bytes, as code-page characters; a text read with a mark or
-    // as UTF-8 holds real characters. value may be in either form (a \u
-    // escape reads as a real character even in a text read through the code
-    // page).
+    // as UTF-8 holds real characters. value has real characters.
     return tessary::inTextForm(value, m_in.JSONfile.form());
 }
 

@@ -28,7 +28,7 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
         result.error = QStringLiteral("the file's text encoding cannot be kept");
         return result;
     }
-    JsonStringRewriter rewriter(text.text());
+    JsonStringRewriter rewriter(text.text(), text.form());
     const std::optional<QString> name = rewriter.topLevelValue(QStringLiteral("name"));
     if (!name) {
         result.error = QStringLiteral("the collection has no \"name\" to mark as new");

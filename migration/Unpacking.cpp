@@ -13,8 +13,15 @@ UnpackOutcome unpackCollection(const QString &bundleFile, const HeldText &text,
                                const platform::LocalDateTime &at, PathStyle style)
 {
     UnpackOutcome outcome;
+    // The paths to resolve are the ones the analysis reads in the bundle.
+    const AnalysisOutcome packed =
+        analyseCollection(text, style, inFolderOf(bundleFile, style, AnalysisControl()));
+    if (!packed.ok()) {
+        outcome.failure = packed.failure;
+        return outcome;
+    }
     const QString bundle = folderPart(bundleFile, style);
-    ResolvedBundle resolved = resolveBundlePaths(text, bundle, style);
+    ResolvedBundle resolved = resolveBundlePaths(text, packed.catalogue, bundle, style);
     outcome.resolved = resolved.resolved;
     outcome.leftAsIs = resolved.leftAsIs;
     outcome.JSONfile = resolved.JSONfile;

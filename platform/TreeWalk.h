@@ -31,6 +31,30 @@ using TreeVisitor = std::function<bool(const TreeEntry &entry)>;
 // listed are counted and skipped.
 TreeWalkCounts walkTree(const std::u16string &root, const TreeVisitor &visit);
 
+// What a path leads to, links followed, and which file or folder that is:
+// two paths to one file (through a link, a linked folder or a second name)
+// have the same identity.
+struct PathTarget
+{
+    enum class Kind
+    {
+        Nothing, // no such name, or a link whose target is missing
+        File,    // a regular file
+        Folder,
+        Other, // a pipe, a socket, a device
+    };
+    Kind kind = Kind::Nothing;
+    bool identified = false; // volume and index are known
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+
+    bool sameAs(const PathTarget &other) const
+    {
+        return identified && other.identified && volume == other.volume && index == other.index;
+    }
+};
+PathTarget targetOf(const std::u16string &path);
+
 // True where the file system compares names without regard to case by
 // default (Windows, macOS).
 bool namesIgnoreCase();

@@ -101,6 +101,22 @@ TreeWalkCounts walkTree(const std::u16string &root, const TreeVisitor &visit)
     return counts;
 }
 
+PathTarget targetOf(const std::u16string &path)
+{
+    PathTarget target;
+    struct stat info;
+    if (path.empty() || path.find(u'\0') != std::u16string::npos ||
+        ::stat(encodeUtf8(path).c_str(), &info) != 0)
+        return target;
+    target.kind = S_ISREG(info.st_mode)   ? PathTarget::Kind::File
+                  : S_ISDIR(info.st_mode) ? PathTarget::Kind::Folder
+                                          : PathTarget::Kind::Other;
+    target.identified = true;
+    target.volume = std::uint64_t(info.st_dev);
+    target.index = std::uint64_t(info.st_ino);
+    return target;
+}
+
 bool namesIgnoreCase()
 {
 #ifdef __APPLE__

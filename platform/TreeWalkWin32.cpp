@@ -62,6 +62,45 @@ TreeWalkCounts walkTree(const std::u16string &root, const TreeVisitor &visit)
     return counts;
 }
 
+PathTarget targetOf(const std::u16string &path)
+{
+    PathTarget target;
+    std::wstring wide;
+    if (!toWidePath(path, wide))
+        return target;
+    // Opening follows links, so a link whose target is gone opens nothing.
+    const HANDLE handle = ::CreateFileW(
+        wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        // A file another program holds exclusively is still a file; which
+        // one cannot be asked.
+        if (::GetLastError() != ERROR_SHARING_VIOLATION)
+            return target;
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return target;
+        target.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathTarget::Kind::Folder
+                                                                   : PathTarget::Kind::File;
+        return target;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const BOOL read = ::GetFileInformationByHandle(handle, &info);
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    if (!read)
+        return target;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        target.kind = PathTarget::Kind::Folder;
+    else
+        target.kind = type == FILE_TYPE_DISK ? PathTarget::Kind::File : PathTarget::Kind::Other;
+    target.identified = true;
+    target.volume = info.dwVolumeSerialNumber;
+    target.index = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return target;
+}
+
 bool namesIgnoreCase()
 {
     return true;

@@ -41,6 +41,62 @@ QString foldedIf(const QString &text, bool fold)
 // the same form, so no entry is converted unless it might match.
 using NameIndex = std::unordered_map<std::u16string, std::vector<int>>;
 
+// A candidate and the file or folder it leads to.
+struct Reached
+{
+    Candidate candidate;
+    platform::PathTarget target;
+};
+
+// Whether what a path leads to can stand in for the missing item: a file
+// row wants a regular file, a folder row a folder; a dangling link, a pipe
+// or a device never stands in.
+bool fits(ItemKind kind, platform::PathTarget::Kind target)
+{
+    using Kind = platform::PathTarget::Kind;
+    switch (kind) {
+    case ItemKind::File:
+        return target == Kind::File;
+    case ItemKind::Folder:
+        return target == Kind::Folder;
+    case ItemKind::Either:
+        return target == Kind::File || target == Kind::Folder;
+    }
+    return false;
+}
+
+bool ranksBefore(const Candidate &x, const Candidate &y)
+{
+    if (x.exactCase != y.exactCase)
+        return x.exactCase;
+    if (x.agreeingFolders != y.agreeingFolders)
+        return x.agreeingFolders > y.agreeingFolders;
+    return x.path < y.path; // a stable order to show; never a decision
+}
+
+// One candidate per file or folder reached, under its best path: a tree
+// named twice, nested roots or a linked folder must not make a tie.
+QVector<Candidate> distinct(std::vector<Reached> reached)
+{
+    std::sort(reached.begin(), reached.end(), [](const Reached &a, const Reached &b) {
+        return ranksBefore(a.candidate, b.candidate);
+    });
+    QVector<Candidate> candidates;
+    std::vector<platform::PathTarget> kept;
+    for (const Reached &r : reached) {
+        const bool again =
+            std::any_of(kept.begin(), kept.end(),
+                        [&r](const platform::PathTarget &t) { return t.sameAs(r.target); }) ||
+            std::any_of(candidates.begin(), candidates.end(),
+                        [&r](const Candidate &c) { return c.path == r.candidate.path; });
+        if (again)
+            continue;
+        candidates << r.candidate;
+        kept.push_back(r.target);
+    }
+    return candidates;
+}
+
 } // namespace
 
 QString missingName(const QString &path)
@@ -68,14 +124,7 @@ Finding rankCandidates(QVector<Candidate> &candidates)
 {
     if (candidates.isEmpty())
         return Finding::NotFound;
-    const auto better = [](const Candidate &x, const Candidate &y) {
-        if (x.exactCase != y.exactCase)
-            return x.exactCase;
-        if (x.agreeingFolders != y.agreeingFolders)
-            return x.agreeingFolders > y.agreeingFolders;
-        return x.path < y.path; // a stable order to show; never a decision
-    };
-    std::sort(candidates.begin(), candidates.end(), better);
+    std::sort(candidates.begin(), candidates.end(), ranksBefore);
     if (candidates.size() == 1)
         return Finding::Found;
     const Candidate &first = candidates[0];
@@ -98,6 +147,7 @@ SearchOutcome searchMissing(const QVector<MissingItem> &missing, const QStringLi
             index[toU16(foldedIf(name, options.ignoreCase))].push_back(i);
     }
 
+    std::vector<std::vector<Reached>> reached(size_t(missing.size()));
     SearchProgress progress;
     quint64 sinceReport = 0;
     std::u16string folded;
@@ -119,20 +169,25 @@ SearchOutcome searchMissing(const QVector<MissingItem> &missing, const QStringLi
             return true;
         const QString name = fromU16(entry.name);
         const QString path = fromU16(entry.folder) + name;
+        const platform::PathTarget target = platform::targetOf(entry.folder + entry.name);
         for (const int i : hit->second) {
             const MissingItem &item = missing[i];
-            if (item.kind != ItemKind::Either && (item.kind == ItemKind::Folder) != entry.isFolder)
+            if (!fits(item.kind, target.kind))
                 continue;
             Candidate candidate;
             candidate.path = path;
             candidate.exactCase = name == missingName(item.path);
             candidate.agreeingFolders = agreeingFolders(item.path, path, options.ignoreCase);
-            outcome.results[i].candidates << candidate;
+            reached[size_t(i)].push_back({candidate, target});
         }
         return true;
     };
 
     for (const QString &root : roots) {
+        if (platform::targetOf(toU16(root)).kind != platform::PathTarget::Kind::Folder) {
+            outcome.missingRoots << root;
+            continue;
+        }
         const platform::TreeWalkCounts counts = platform::walkTree(toU16(root), visit);
         outcome.folders += counts.folders;
         outcome.files += counts.files;
@@ -145,14 +200,9 @@ SearchOutcome searchMissing(const QVector<MissingItem> &missing, const QStringLi
     if (options.progress)
         options.progress({outcome.folders, outcome.files});
 
-    for (SearchResult &result : outcome.results) {
-        // A tree named twice, or nested roots, must not count a file twice.
-        std::sort(result.candidates.begin(), result.candidates.end(),
-                  [](const Candidate &a, const Candidate &b) { return a.path < b.path; });
-        result.candidates.erase(
-            std::unique(result.candidates.begin(), result.candidates.end(),
-                        [](const Candidate &a, const Candidate &b) { return a.path == b.path; }),
-            result.candidates.end());
+    for (int i = 0; i < outcome.results.size(); ++i) {
+        SearchResult &result = outcome.results[i];
+        result.candidates = distinct(std::move(reached[size_t(i)]));
         result.finding = rankCandidates(result.candidates);
     }
     return outcome;

@@ -63,7 +63,8 @@ struct SearchOutcome
     QVector<SearchResult> results; // in the order of the missing items
     quint64 folders = 0;
     quint64 files = 0;
-    quint64 unreadable = 0; // folders skipped because they could not be listed
+    quint64 unreadable = 0;   // folders skipped because they could not be listed
+    QStringList missingRoots; // search folders that were not found, as given
     bool cancelled = false;
 };
 
@@ -79,7 +80,9 @@ struct SearchOptions
 };
 
 // Searches roots (folders in the host's disk form) for the missing items;
-// the candidates' paths are in the host's disk form too.
+// the candidates' paths are in the host's disk form too. A candidate is what
+// the item was: a regular file, or a folder, links followed to a target that
+// exists; a file reached by two paths is one candidate, under its best path.
 SearchOutcome searchMissing(const QVector<MissingItem> &missing, const QStringList &roots,
                             const SearchOptions &options);
 

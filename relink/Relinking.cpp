@@ -40,7 +40,7 @@ RelinkChoices choicesOf(const SearchOutcome &outcome, bool takeFirstOfTies)
 RelinkedText relinkText(const HeldText &text, const Catalogue &catalogue,
                         const RelinkChoices &choices, PathStyle style)
 {
-    JsonStringRewriter rewriter(text.text());
+    JsonStringRewriter rewriter(text.text(), text.form());
     RelinkedText result;
     QSet<QString> done;
     for (const TSource &row : catalogue.SourceList) {

@@ -45,6 +45,8 @@ TEST(CollectionName, IsReadInEveryEncodingACollectionCanHave)
         {"the code page", encodeFileText(plain, TextEncoding::Ansi),
          QStringLiteral("B\u00E4r Show")},
         {"escapes", R"({"name": "B\u00e4r \"x\" \\ \/"})", QStringLiteral("B\u00E4r \"x\" \\ /")},
+        {"escapes name their letters exactly", R"({"name": "\u00c3\u00a4 Show \u00e4"})",
+         QStringLiteral("\u00C3\u00A4 Show \u00E4")},
         {"behind nested members",
          R"({"groups": [], "modules": {"a": [1, {"b": "} ] \" {"}], "name": "no"}, "x": -1.5e3,)"
          R"( "y": true, "name": "Found"})",

@@ -384,7 +384,8 @@ TEST(SourceAnalysis, ASecondAnalysisStartsFromRowOne)
         catalogueOf(obsFile({source("image_source", "Gone", {{"file", dir.filePath("x.png")}})}));
     ASSERT_EQ(c.ErrorCount(), 1);
     const QByteArray second = obsFile({source("image_source", "Logo", {{"file", logo}})});
-    const std::optional<JsonDocument> doc = JsonDocument::parse(QString::fromUtf8(second));
+    const std::optional<JsonDocument> doc =
+        JsonDocument::parse(QString::fromUtf8(second), TextEncoding::Utf8Bom);
     ASSERT_TRUE(doc);
     ProcessSourcesAndStingers(*doc, TextEncoding::Utf8Bom, kHost, SceneAssociation(c), c);
     ASSERT_EQ(c.SourceCount(), 1);

@@ -6,6 +6,7 @@
 #include "report/ReportTab.h"
 #include "support/PathStyles.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -168,6 +171,46 @@ TEST_P(MainWindowPathsTest, AFileThatIsNoCollectionClearsListReportAndMigration)
     EXPECT_TRUE(statusLine()->text().startsWith(QStringLiteral("Not an OBS scene collection")));
     EXPECT_EQ(statusColour(), QColor(Qt::red));
     EXPECT_TRUE(window.child<QPushButton>("Button1")->isEnabled());
+}
+
+// Nothing of a file that cannot be read is loaded: the collection before it
+// stays, with its list, marks, report and caption, and the status line says
+// why the new file could not be opened.
+TEST_P(MainWindowPathsTest, AFileThatCannotBeReadKeepsTheLoadedCollection)
+{
+    window.open(collectionWithMissing(1));
+    window.child<QPushButton>("Button7")->click(); // every row excluded
+    const Catalogue loaded = window.form->catalogue();
+    ASSERT_EQ(loaded.SourceCount(), 2);
+    ASSERT_TRUE(loaded.SourceList[2].ExludeFromMigration);
+    const QStringList report = window.form->reportTab()->lines();
+    ASSERT_FALSE(report.isEmpty());
+    const int listRows = window.child<QAbstractItemView>("MasterListBox")->model()->rowCount();
+
+    const QString folder = window.place("folder.json");
+    QDir().mkpath(window.hostFile(folder));
+    const struct
+    {
+        const char *what;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"no such file", window.place("gone/Other.json"),
+         QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {"a folder", folder, QString::fromLocal8Bit(std::strerror(EISDIR))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.open(c.path);
+        EXPECT_EQ(statusLine()->text(), "Could not open " + c.path + ": " + c.reason);
+        EXPECT_EQ(statusColour(), QColor(Qt::red));
+        EXPECT_EQ(window.form->windowTitle(), QStringLiteral("Tessary V 2.1 - Show 1"));
+        EXPECT_EQ(window.form->catalogue(), loaded); // the rows and their marks
+        EXPECT_EQ(window.child<QAbstractItemView>("MasterListBox")->model()->rowCount(), listRows);
+        EXPECT_EQ(window.form->reportTab()->lines(), report);
+        EXPECT_TRUE(window.child<QPushButton>("MigrateButton")->isEnabled());
+        EXPECT_TRUE(window.child<QPushButton>("Button1")->isEnabled());
+    }
 }
 
 TEST_F(MainWindowTest, CancellingTheOpenDialogChangesNothing)

@@ -275,11 +275,13 @@ TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
     const QString packedFile =
         withTrailingSeparator(bundle, GetParam()) + "Show (packed 2024.3.7.9.5.3).json";
     QByteArray packedBytes = readAll(window.hostFile(packedFile));
-    packedBytes.replace("\"transitions\"", "\"outside\": \"./../elsewhere.png\", \"transitions\"");
+    packedBytes.replace("\"sources\": [", "\"sources\": [{\"id\": \"image_source\", \"name\": "
+                                          "\"Elsewhere\", \"settings\": {\"file\": "
+                                          "\"./../elsewhere.png\"}},");
     window.write(packedFile, packedBytes);
     window.open(packedFile);
-    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "All media files verified");
-    EXPECT_EQ(window.form->catalogue().SourceList[1].Filename,
+    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "1 error found");
+    EXPECT_EQ(window.form->catalogue().SourceList[2].Filename,
               withTrailingSeparator(bundle, GetParam()) +
                   withTrailingSeparator("media", GetParam()) + "logo.png");
     ASSERT_TRUE(unpack->isEnabled());
@@ -287,7 +289,7 @@ TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
     window.form->waitForAnalysis();
     EXPECT_EQ(window.form->windowTitle(), "Tessary V 2.1 - Show (unpacked 2024.3.7.9.5.3)");
     EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(),
-              "All media files verified - left as they are, leading outside the bundle: "
+              "1 error found - left as they are, leading outside the bundle: "
               "./../elsewhere.png");
     EXPECT_TRUE(window.filesIn(window.form->initialFolder())
                     .contains("Show (unpacked 2024.3.7.9.5.3).json"));

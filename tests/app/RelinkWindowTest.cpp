@@ -77,4 +77,23 @@ TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
     EXPECT_EQ(readAll(loaded), loadedBytes);
 }
 
+TEST(RelinkWindowTest, ASearchFolderThatIsNotThereIsNamed)
+{
+    WindowHarness window;
+    const QString loaded =
+        window.collection("Show.json", "Show", {{"Logo", "D:/Stream/Overlays/logo.png"}});
+    window.open(loaded);
+    const QString gone = window.place("gone disk");
+    window.dialogs().nextFolder = gone;
+    window.child<QPushButton>("LocateButton")->click();
+    auto *dialog = window.form->findChild<RelinkDialog *>("RelinkDialog");
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy searched(dialog, &RelinkDialog::searchFinished);
+    if (searched.isEmpty()) {
+        ASSERT_TRUE(searched.wait(10000));
+    }
+    EXPECT_EQ(dialog->findChild<QLabel *>("SearchProgress")->text(),
+              "0 folders and 0 files seen; the search folder " + gone + " was not found");
+}
+
 } // namespace

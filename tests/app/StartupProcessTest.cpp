@@ -71,7 +71,7 @@ TEST(StartupProcess, QuitsAfterTheFirstAnalysisWithItsStatusOrWhyItFailed)
          "1 error found\n",
          {}},
         {"no collection", {"--quit-after-analysis", broken}, 2, {}, "not valid JSON"},
-        {"no such file", {"--quit-after-analysis", absent}, 2, {}, "Cannot read the file"},
+        {"no such file", {"--quit-after-analysis", absent}, 2, {}, "Could not open " + absent},
         {"file before the switch", {good, "--quit-after-analysis"}, 0, "verified", {}},
         {"switch without a file", {"--quit-after-analysis"}, 2, {}, "needs a FILE"},
         {"two files", {"--quit-after-analysis", good, missing}, 2, {}, "one file at most"},

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessary {
 namespace {
@@ -74,6 +76,31 @@ TEST(CliRelink, FindsMovedMediaSavesARelinkedCollectionAndLeavesTiesOpen)
     EXPECT_EQ(test::readAll(show.loaded), show.loadedBytes);
 }
 
+// A link to nothing or a pipe named like a missing file is never offered,
+// not even where its folders agree better than a real file's.
+TEST(CliRelink, TakesOnlyRealFiles)
+{
+    test::TempFolder temp;
+    ASSERT_TRUE(temp.isValid());
+    const MovedShow show(temp);
+    const QString song = temp.write("real/song.mp3", "song");
+    temp.makeFolder("other/Music");
+    temp.makeFolder("other/Stream/clips");
+    ASSERT_EQ(::symlink("nowhere.mp3", QFile::encodeName(temp.filePath("other/Music/song.mp3"))),
+              0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp.filePath("other/Stream/clips/intro.mp4")), 0600), 0);
+
+    const CliRun run =
+        test::runCli({"relink", "--first", "Show.json", "other", "real"}, temp.path());
+    const QString out = QString::fromUtf8(run.out);
+    EXPECT_TRUE(out.contains("found: D:/Music/song.mp3 -> " + song + u'\n')) << out.toStdString();
+    EXPECT_TRUE(out.contains("not found: D:/Stream/clips/intro.mp4\n")) << out.toStdString();
+    ASSERT_EQ(show.saved().size(), 1);
+    const QByteArray saved = test::readAll(show.scenes + u'/' + show.saved().constFirst());
+    EXPECT_TRUE(saved.contains(song.toUtf8()));
+    EXPECT_FALSE(saved.contains("other/"));
+}
+
 TEST(CliRelink, NothingFoundSavesNothingAndAnUnreadableFileFails)
 {
     test::TempFolder temp;
@@ -86,8 +113,9 @@ TEST(CliRelink, NothingFoundSavesNothingAndAnUnreadableFileFails)
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.out.contains("not found: D:/Stream/clips/intro.mp4"));
     EXPECT_TRUE(none.out.contains("Nothing found; no collection saved"));
-    EXPECT_TRUE(none.err.contains("1 folder could not be read and was skipped"))
-        << none.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(none.err), "tessary-cli: the search folder " +
+                                               temp.filePath("no such folder") +
+                                               " was not found\n");
     EXPECT_TRUE(show.saved().isEmpty());
 
     temp.write("notes.json", "just text");

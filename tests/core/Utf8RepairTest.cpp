@@ -29,7 +29,20 @@ TEST(Utf8Repair, GoesThroughTheCodePageTheTextWasReadIn)
         ASSERT_NE(inText, c.realLetters);
         EXPECT_EQ(utf8Repair(inText, c.form), c.realLetters);
         EXPECT_EQ(inTextForm(c.realLetters, c.form), inText);
-        EXPECT_EQ(inTextForm(inText, c.form), inText);
+    }
+}
+
+// The way back takes real letters, and letters that happen to spell UTF-8
+// bytes (a file named Ã¤.png) are letters all the same.
+TEST(Utf8Repair, TheWayBackKeepsLettersThatLookLikeUtf8Bytes)
+{
+    const TextForm form(TextEncoding::Ansi, CodePage{1252});
+    for (const QString &letters : {QString::fromUtf8("Ã¤.png"), QString::fromUtf8("ä.png")}) {
+        SCOPED_TRACE(letters.toStdString());
+        const QString inText = inTextForm(letters, form);
+        EXPECT_EQ(platform::encodeCodePage(toU16(inText), form.codePage),
+                  letters.toUtf8().toStdString());
+        EXPECT_EQ(utf8Repair(inText, form), letters);
     }
 }
 

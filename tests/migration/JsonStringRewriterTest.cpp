@@ -4,12 +4,19 @@
 
 using namespace tessary;
 
+namespace {
+
+// A text that holds real characters: escapes resolve to them.
+const TextForm kRealLetters(TextEncoding::Utf8);
+
+} // namespace
+
 TEST(JsonStringRewriter, ReplacesWholeValuesWithEscapesResolvedAndKeepsEveryOtherByte)
 {
     const QString text =
         QStringLiteral("{ \"C:/a\" : \"C:/a\",\r\n  \"x\":[\"C:\\/a\", \"C:/a/b\", \"C:/\\u0061\"],"
                        "\"y\":\"C:\\\\a\", \"n\": 1.50e1 }");
-    JsonStringRewriter rewriter(text);
+    JsonStringRewriter rewriter(text, kRealLetters);
     EXPECT_TRUE(rewriter.contains(QStringLiteral("C:/a")));
     EXPECT_TRUE(rewriter.contains(QStringLiteral("C:\\a")));
     EXPECT_FALSE(rewriter.contains(QStringLiteral("x"))); // a member name
@@ -25,7 +32,7 @@ TEST(JsonStringRewriter, ReplacesWholeValuesWithEscapesResolvedAndKeepsEveryOthe
 TEST(JsonStringRewriter, UnchangedTextComesBackAsItWas)
 {
     const QString text = QStringLiteral("{\"a\": \"\\u00e4\\\"\", \"b\": [\"x\", \"\\\\\"]} ");
-    EXPECT_EQ(JsonStringRewriter(text).text(), text);
+    EXPECT_EQ(JsonStringRewriter(text, kRealLetters).text(), text);
     EXPECT_EQ(jsonStringLiteral(QStringLiteral("\u00e4\x01\t/")),
               QStringLiteral("\"\u00e4\\u0001\\t/\""));
 }
@@ -63,7 +70,7 @@ TEST(JsonStringRewriter, FindsAndReplacesOnlyWhatAParserReadsAsThatValue)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        JsonStringRewriter rewriter(c.text);
+        JsonStringRewriter rewriter(c.text, kRealLetters);
         EXPECT_EQ(rewriter.contains(c.value), c.replaced > 0);
         EXPECT_EQ(rewriter.replace(c.value, QStringLiteral("new")), c.replaced);
         EXPECT_EQ(rewriter.text(), c.afterward);
@@ -71,7 +78,7 @@ TEST(JsonStringRewriter, FindsAndReplacesOnlyWhatAParserReadsAsThatValue)
 
     // A value replaced by itself changes nothing, not even its spelling.
     const QString escaped = QStringLiteral(R"(["C:\/a"])");
-    JsonStringRewriter same(escaped);
+    JsonStringRewriter same(escaped, kRealLetters);
     EXPECT_EQ(same.replace(QStringLiteral("C:/a"), QStringLiteral("C:/a")), 0);
     EXPECT_EQ(same.text(), escaped);
 }
@@ -104,7 +111,7 @@ TEST(JsonStringRewriter, AddressesTheRootObjectsMemberAlone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        JsonStringRewriter rewriter(c.text);
+        JsonStringRewriter rewriter(c.text, kRealLetters);
         EXPECT_EQ(rewriter.topLevelValue(QStringLiteral("name")), c.name);
         EXPECT_EQ(rewriter.setTopLevelValue(QStringLiteral("name"), QStringLiteral("New")),
                   c.name.has_value());

@@ -2,6 +2,7 @@
 // analysis finds every migrated item inside the target folder.
 #include "MigrationFixture.h"
 #include "analysis/CollectionAnalysis.h"
+#include "support/PathStyles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -206,6 +207,68 @@ TEST_P(SavedCollectionTest, TheLogShowsPathsAndNamesWithRealLetters)
         EXPECT_FALSE(line.contains(QChar(0xC3)) || line.contains(QChar(0xE2)))
             << line.toStdString();
 }
+
+// Python's json.dump writes every letter outside ASCII as a \u escape: such
+// an escape names its letter exactly, while raw UTF-8 bytes, read through
+// the code page, are repaired. Here "\u00c3\u00a4" is the file Ã¤.png, and
+// the raw "ä" (two bytes) is ä.png; both files lie in the media folder.
+const char *const kExactEscapes = R"({
+    "name": "Show \u00c3\u00a4",
+    "sources": [
+        {"id": "scene", "name": "Szene \u00c3\u00a4",
+         "settings": {"items": [{"name": "Bild \u00c3\u00a4"}, {"name": "Bild ä"}]}},
+        {"id": "image_source", "name": "Bild \u00c3\u00a4", "settings": {"file": "M/\u00c3\u00a4.png"}},
+        {"id": "image_source", "name": "Bild ä", "settings": {"file": "M/ä.png"}}
+    ],
+    "transitions": []
+})";
+
+class ExactEscapesTest : public MigrationFixture, public ::testing::WithParamInterface<PathStyle>
+{};
+
+TEST_P(ExactEscapesTest, AnEscapedLetterNamesItsOwnFileAndARawOneIsRepaired)
+{
+    useStyle(GetParam());
+    const QString escapedName = QStringLiteral("\u00c3\u00a4"); // Ã¤, two letters
+    const QString rawName = QStringLiteral("\u00e4");           // ä
+    load(QString::fromUtf8(kExactEscapes));
+    mediaFile(escapedName + ".png", "escaped");
+    mediaFile(rawName + ".png", "raw");
+
+    const OpenedCollection opened = openCollection(loadedPath, style);
+    ASSERT_TRUE(opened.analysis.ok()) << opened.analysis.failure.toStdString();
+    catalogue = opened.analysis.catalogue;
+    JSONfile = opened.JSONfile;
+    EXPECT_EQ(catalogue.SceneList[1].Name, "Szene " + escapedName);
+    ASSERT_EQ(catalogue.SourceCount(), 2);
+    EXPECT_EQ(catalogue.ErrorCount(), 0);
+    const QString names[] = {escapedName, rawName};
+    for (int n = 1; n <= 2; ++n) {
+        const TSource &row = catalogue.SourceList[n];
+        EXPECT_EQ(row.Name, "Bild " + names[n - 1]);
+        EXPECT_EQ(row.Filename, disk(names[n - 1] + ".png"));
+        EXPECT_EQ(row.Scenes, "Szene " + escapedName);
+        EXPECT_TRUE(row.Valid);
+    }
+
+    const MigrationOutcome outcome = migrate();
+    ASSERT_TRUE(outcome.saved) << log.messages.join(u'\n').toStdString();
+    EXPECT_EQ(readAll(targetDir() + escapedName + ".png"), "escaped");
+    EXPECT_EQ(readAll(targetDir() + rawName + ".png"), "raw");
+    EXPECT_TRUE(log.messages.contains("  Replacing JSON item name \"" + mediaJson + escapedName +
+                                      ".png\""));
+
+    const OpenedCollection migrated = openCollection(newFilePath(), style);
+    ASSERT_TRUE(migrated.analysis.ok());
+    const Catalogue &again = migrated.analysis.catalogue;
+    EXPECT_EQ(again.ErrorCount(), 0);
+    ASSERT_EQ(again.SourceCount(), 2);
+    EXPECT_EQ(again.SourceList[1].Filename, targetDir() + escapedName + ".png");
+    EXPECT_EQ(again.SourceList[2].Filename, targetDir() + rawName + ".png");
+    EXPECT_EQ(again.SourceList[1].Name, "Bild " + escapedName);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, ExactEscapesTest, bothPathStyles(), pathStyleName);
 
 INSTANTIATE_TEST_SUITE_P(
     EncodingsAndPathStyles, SavedCollectionTest,

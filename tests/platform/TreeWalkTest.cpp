@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -47,6 +50,35 @@ TEST(TreeWalk, SeesEveryEntryOnceAtAnyDepthAndCanBeEnded)
         platform::walkTree(tree.at(u"missing"), [](const platform::TreeEntry &) { return true; })
             .unreadable,
         1u);
+}
+
+// A walk's hit is judged on what it leads to: the kind, links followed, and
+// which file it is, however it was reached.
+TEST(TreeWalk, TargetsAreJudgedWithLinksFollowed)
+{
+    using Kind = platform::PathTarget::Kind;
+    TempDir tree;
+    tree.makeFolder(u"one");
+    tree.write(u"one/a.png", "a");
+    tree.write(u"one/b.png", "b");
+    const platform::PathTarget a = platform::targetOf(tree.at(u"one/a.png"));
+    EXPECT_EQ(a.kind, Kind::File);
+    EXPECT_TRUE(a.sameAs(platform::targetOf(tree.at(u"one/../one/a.png"))));
+    EXPECT_FALSE(a.sameAs(platform::targetOf(tree.at(u"one/b.png"))));
+    EXPECT_EQ(platform::targetOf(tree.at(u"one")).kind, Kind::Folder);
+    EXPECT_EQ(platform::targetOf(tree.at(u"missing.png")).kind, Kind::Nothing);
+    EXPECT_EQ(platform::targetOf(u"").kind, Kind::Nothing);
+#ifndef _WIN32
+    std::filesystem::create_symlink("a.png", tree.native(u"one/link.png"));
+    std::filesystem::create_symlink("gone.png", tree.native(u"one/dangling.png"));
+    std::filesystem::create_directory_symlink("one", tree.native(u"linked"));
+    ASSERT_EQ(::mkfifo(tree.native(u"pipe").c_str(), 0600), 0);
+    EXPECT_TRUE(a.sameAs(platform::targetOf(tree.at(u"one/link.png"))));
+    EXPECT_TRUE(a.sameAs(platform::targetOf(tree.at(u"linked/a.png"))));
+    EXPECT_EQ(platform::targetOf(tree.at(u"one/dangling.png")).kind, Kind::Nothing);
+    EXPECT_EQ(platform::targetOf(tree.at(u"linked")).kind, Kind::Folder);
+    EXPECT_EQ(platform::targetOf(tree.at(u"pipe")).kind, Kind::Other);
+#endif
 }
 
 } // namespace

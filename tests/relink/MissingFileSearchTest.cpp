@@ -4,7 +4,9 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tessary;
@@ -117,16 +119,139 @@ TEST_F(MissingFileSearchTest, LinkLoopsUnreadableFoldersAndRepeatedRootsAreHarml
     ::chmod(QFile::encodeName(tree.filePath("locked")).constData(), 0);
     const bool rootReadsAnything = ::geteuid() == 0;
 
-    const SearchOutcome found =
-        search({{"C:/media/logo.png", ItemKind::File}}, false,
-               {tree.path(), tree.filePath("media"), tree.filePath("no such folder")});
+    const SearchOutcome found = search({{"C:/media/logo.png", ItemKind::File}}, false,
+                                       {tree.path(), tree.filePath("media")});
     ::chmod(QFile::encodeName(tree.filePath("locked")).constData(), 0755);
 
     // The link is seen but never entered; the second root repeats a file.
     EXPECT_EQ(found.results[0].chosen().toStdString(), logo.toStdString());
     const qsizetype expected = rootReadsAnything ? 2 : 1;
     EXPECT_EQ(found.results[0].candidates.size(), expected);
-    EXPECT_EQ(found.unreadable, rootReadsAnything ? 1u : 2u);
+    EXPECT_EQ(found.unreadable, rootReadsAnything ? 0u : 1u);
+}
+
+// Only what the row was can stand in for it: a regular file for a file row,
+// a folder for a folder row, links followed to a target that exists. A file
+// reached by two paths is one candidate, never a tie.
+TEST(MissingFileCandidates, AreRealFilesAndFoldersEachCountedOnce)
+{
+    const auto link = [](const TempFolder &tree, const QString &target, const QString &name) {
+        QDir().mkpath(QFileInfo(tree.filePath(name)).absolutePath());
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                            QFile::encodeName(tree.filePath(name)).constData()),
+                  0);
+    };
+    const auto fifo = [](const TempFolder &tree, const QString &name) {
+        QDir().mkpath(QFileInfo(tree.filePath(name)).absolutePath());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(tree.filePath(name)).constData(), 0600), 0);
+    };
+    struct Case
+    {
+        const char *what;
+        ItemKind kind;
+        std::function<void(const TempFolder &)> make;
+        QStringList roots; // below the tree; empty: the tree itself
+        Finding finding;
+        QString chosen; // below the tree
+        qsizetype candidates;
+    };
+    const Case cases[] = {
+        {"a dangling link",
+         ItemKind::File,
+         [&](const TempFolder &t) { link(t, "gone.png", "Overlays/logo.png"); },
+         {},
+         Finding::NotFound,
+         {},
+         0},
+        {"a pipe",
+         ItemKind::File,
+         [&](const TempFolder &t) { fifo(t, "Overlays/logo.png"); },
+         {},
+         Finding::NotFound,
+         {},
+         0},
+        {"a dangling link beside a real file, however well its folders agree",
+         ItemKind::File,
+         [&](const TempFolder &t) {
+             link(t, "gone.png", "Stream/Overlays/logo.png");
+             t.write("old/logo.png", "png");
+         },
+         {},
+         Finding::Found,
+         "old/logo.png",
+         1},
+        {"a link to a file",
+         ItemKind::File,
+         [&](const TempFolder &t) {
+             t.write("store/x.png", "png");
+             link(t, "../store/x.png", "Overlays/logo.png");
+         },
+         {},
+         Finding::Found,
+         "Overlays/logo.png",
+         1},
+        {"a file and a link to it: one file",
+         ItemKind::File,
+         [&](const TempFolder &t) {
+             t.write("a/logo.png", "png");
+             link(t, "../a/logo.png", "b/logo.png");
+         },
+         {},
+         Finding::Found,
+         "a/logo.png",
+         1},
+        {"a search folder and a link to it",
+         ItemKind::File,
+         [&](const TempFolder &t) {
+             t.write("media/logo.png", "png");
+             link(t, "media", "linked");
+         },
+         {"media", "linked"},
+         Finding::Found,
+         "linked/logo.png",
+         1},
+        {"a folder row: a file and a pipe of its name are no folder",
+         ItemKind::Folder,
+         [&](const TempFolder &t) {
+             t.write("a/slides", "file");
+             fifo(t, "b/slides");
+             t.makeFolder("store/pictures");
+             link(t, "../store/pictures", "c/slides");
+         },
+         {},
+         Finding::Found,
+         "c/slides",
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tree;
+        c.make(tree);
+        QStringList roots;
+        for (const QString &root : c.roots)
+            roots << tree.filePath(root);
+        const SearchOutcome found =
+            searchMissing({{c.kind == ItemKind::Folder ? "D:/Stream/Overlays/slides"
+                                                       : "D:/Stream/Overlays/logo.png",
+                            c.kind}},
+                          roots.isEmpty() ? QStringList{tree.path()} : roots, {});
+        const SearchResult &result = found.results[0];
+        EXPECT_EQ(result.finding, c.finding);
+        EXPECT_EQ(result.candidates.size(), c.candidates);
+        EXPECT_EQ(result.chosen(), c.chosen.isEmpty() ? QString() : tree.filePath(c.chosen));
+    }
+}
+
+TEST_F(MissingFileSearchTest, ASearchFolderThatIsNotThereIsNamed)
+{
+    const QString logo = file("media/logo.png");
+    const QString gone = tree.filePath("no such folder");
+    const QString aFile = tree.filePath("media/logo.png");
+    const SearchOutcome found =
+        search({{"C:/media/logo.png", ItemKind::File}}, false, {gone, tree.path(), aFile});
+    EXPECT_EQ(found.missingRoots, QStringList({gone, aFile}));
+    EXPECT_EQ(found.unreadable, 0u);
+    EXPECT_EQ(found.results[0].chosen(), logo);
 }
 
 TEST_F(MissingFileSearchTest, ACancelEndsTheWalk)
