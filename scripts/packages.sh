@@ -3,7 +3,7 @@ BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
     qt6-image-formats-plugins qt6-qpa-plugins
-    libgl-dev
+    libgl-dev libarchive-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 # What playback needs at run time: Qt's multimedia back-end and GStreamer's codecs.
