@@ -17,3 +17,7 @@ CHECK_PACKAGES=(clang-format desktop-file-utils appstream)
 # What building and checking the Debian package needs (scripts/package.sh,
 # scripts/test-package.sh).
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
+# What the tests against the real OBS Studio need: OBS itself, a virtual
+# display for it, and ip to bring up loopback in their network namespace
+# (unshare comes with util-linux); QtWebSockets for the test's own client.
+OBS_TEST_PACKAGES=(obs-studio xvfb iproute2 util-linux qt6-websockets-dev)
