@@ -1,11 +1,14 @@
 // Opening a packed .zip file: its media are extracted into a folder of their
 // own beside it and its collection is unpacked, off the user-interface
 // thread; then the unpacked collection is opened as any other.
+#include "app/OpenItemTab.h"
+#include "app/StatusLineLabel.h"
 #include "app/Unit1.h"
 #include "core/PathParts.h"
 #include "migration/MovedUnpacking.h"
 
 #include <QFutureWatcher>
+#include <QTabWidget>
 #include <QtConcurrent>
 
 namespace tessary {

@@ -316,6 +316,9 @@ ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &arc
         return fail(errorOf(a.get()));
     if (!temporary.flush())
         return fail(temporary.errorString());
+    // A temporary file is its owner's alone; the archive is an ordinary file.
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
     temporary.close();
     // The finished archive takes its name only while that name is free.
     if (!QFile::rename(temporary.fileName(), archiveFile)) {

@@ -35,7 +35,7 @@ struct MovedUnpackSetting
     platform::LocalDateTime at;
     PathStyle style = hostPathStyle();
     ObsSystem system = hostObsSystem();
-    std::function<bool(const QString &)> exists; // a file test; the disk's when empty
+    std::function<bool(const QString &)> exists = {}; // a file test; the disk's when empty
 };
 
 // The collection text of a bundle folder's file bundleFile, unpacked.

@@ -151,6 +151,11 @@ struct Hostile
     const char *message; // part of the failure; empty: extracted with links left out
 };
 
+void PrintTo(const Hostile &hostile, std::ostream *os)
+{
+    *os << hostile.what;
+}
+
 class HostileArchiveTest : public ::testing::TestWithParam<Hostile>
 {};
 
