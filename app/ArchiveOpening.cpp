@@ -22,7 +22,8 @@ void TForm1::openArchive(const QString &path)
     m_analysisLabel->setVisible(true);
     m_analysisLabel->setText(tr("Unpacking %1 ...").arg(path));
     setAnalysing(true);
-    const MovedUnpackSetting setting{m_paths.saveFolderFor(path), m_clock.now(), m_paths.style};
+    const MovedUnpackSetting setting{m_paths.saveFolderFor(path), m_clock.now(), m_paths.style,
+                                     obsSystemFor(m_paths.style)};
     auto *watcher = new QFutureWatcher<MovedUnpackOutcome>(this);
     connect(watcher, &QFutureWatcher<MovedUnpackOutcome>::finished, this, [this, watcher] {
         const MovedUnpackOutcome moved = watcher->result();
@@ -41,6 +42,8 @@ void TForm1::openArchive(const QString &path)
             status.tone = StatusLine::Tone::Red;
             status.text = failure;
             showStatus(status);
+            // Nothing new is analysed; whoever waits for the analysis learns so.
+            emit analysisApplied();
             return;
         }
         m_statusNote = tr("media extracted into %1").arg(moved.mediaFolder);

@@ -359,7 +359,8 @@ void TForm1::PackButtonClick()
     if (isAnalysing())
         return;
     // A folder, or one .zip file to send.
-    if (!m_dialogs->ask(this, tr("Pack into one .zip file to send? Choose No for a folder."))) {
+    if (m_dialogs->ask(this, tr("Pack into a folder? Choose No to pack into one .zip file to "
+                                "send."))) {
         startMigration(true);
         return;
     }
@@ -397,7 +398,8 @@ void TForm1::UnpackButtonClick()
 {
     if (isAnalysing() || m_openedFileName.isEmpty())
         return;
-    MovedUnpackSetting setting{saveFolder(), m_clock.now(), m_paths.style};
+    MovedUnpackSetting setting{saveFolder(), m_clock.now(), m_paths.style,
+                               obsSystemFor(m_paths.style)};
     const MovedUnpackOutcome moved = unpackMovedCollection(m_openedFileName, m_JSONfile, setting);
     const UnpackOutcome &unpacked = moved.unpacked;
     StatusLine status;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "analysis/HeldText.h"
+#include "core/PathStyle.h"
 #include "platform/Host.h"
 
 #include <QString>
@@ -31,6 +32,15 @@ constexpr ObsSystem hostObsSystem()
 #else
     return ObsSystem::Linux;
 #endif
+}
+
+// The system whose paths are spelled in style: a Windows path style stands
+// for Windows (also where tests spell paths so on another host).
+constexpr ObsSystem obsSystemFor(PathStyle style)
+{
+    if (style == PathStyle::Windows)
+        return ObsSystem::Windows;
+    return hostObsSystem() == ObsSystem::Windows ? ObsSystem::Linux : hostObsSystem();
 }
 
 // One kind of source as each system names it.

@@ -219,6 +219,34 @@ TEST_P(MigrationWindowTest, ClosingDuringAnAttemptAsksThenStopsAndWaits)
     EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
 }
 
+// Pack for another computer into one .zip file: the file is all that is left.
+TEST_P(MigrationWindowTest, PackingIntoOneZipFileLeavesOnlyThatFile)
+{
+    // The bundle is made in a temporary folder beside the file, which a
+    // Windows-style name cannot fake on another host (as for folder rows).
+    if (GetParam() != hostPathStyle())
+        GTEST_SKIP() << "a folder in Windows style exists only on Windows";
+    QDir().mkpath(window.hostFile(window.form->initialFolder()));
+    const QString logo = window.picture("media/logo.png", {8, 8});
+    window.open(window.collection("Show.json", "Show", {{"Logo", logo}}));
+    const QString zip = window.place("out/Show.zip");
+    QDir().mkpath(window.hostFile(window.place("out")));
+    window.dialogs().nextNewFile = window.dialogForm(zip);
+    window.dialogs().noTo = {"Pack into a folder?"};
+    window.dialogs().answerYes = true;
+    QSignalSpy finished(&window.form->migration(), &MigrationController::attemptFinished);
+    window.child<QPushButton>("PackButton")->click();
+    if (finished.isEmpty()) {
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    EXPECT_TRUE(log().contains("Packing the folder into one file: " + zip)) << log().toStdString();
+    EXPECT_EQ(QDir(window.hostFile(window.place("out")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Show.zip"});
+    EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
+    window.child<QPushButton>("Button4")->click();
+}
+
 // Pack for another computer, open the bundle where it lies, unpack it: the
 // window reads the bundle's "./" paths and the unpacked collection opens.
 TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
