@@ -17,7 +17,8 @@ QString droppedCollection(const QMimeData *data, PathStyle style)
     if (style == PathStyle::Windows && file.size() > 2 && file[0] == u'/' && file[2] == u':')
         file.remove(0, 1);
     const bool collection = file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) ||
-                            file.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive);
+                            file.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive) ||
+                            file.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
     return collection ? file : QString();
 }
 

@@ -19,9 +19,10 @@ StartupParse parseStartup(const QStringList &arguments)
         QStringLiteral("Quit once FILE's analysis is shown: print the status line and end with "
                        "0, or print why it failed and end with 2."));
     parser.addOption(quit);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("A scene collection (.json or .bak) to open."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A scene collection (.json or .bak) or a packed .zip file to open."),
+        QStringLiteral("[FILE]"));
 
     StartupParse result;
     const auto fail = [&](const QString &why) {

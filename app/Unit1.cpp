@@ -18,6 +18,7 @@
 #include "core/TextBridge.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
+#include "migration/MovedUnpacking.h"
 #include "migration/NewCollectionFile.h"
 #include "migration/Unpacking.h"
 #include "report/AnalysisReport.h"
@@ -218,7 +219,8 @@ void TForm1::Button1Click()
         m_mainTabControl->setCurrentWidget(m_openItem);
     OpenFileRequest request;
     request.title = QStringLiteral("Load OBS scene file");
-    request.filter = QStringLiteral("OBS scenes (*.json);;OBS scenes backup (*.bak)");
+    request.filter = QStringLiteral("OBS scenes (*.json);;OBS scenes backup (*.bak);;"
+                                    "Packed scene collection (*.zip)");
     request.defaultSuffix = QStringLiteral("json");
     request.initialFolder = initialFolder();
     request.fileName = QStringLiteral("*.*");
@@ -256,6 +258,10 @@ void TForm1::leaveStartPage()
 
 void TForm1::openFile(const QString &chosen)
 {
+    if (isBundleArchive(chosen)) {
+        openArchive(chosen);
+        return;
+    }
     leaveStartPage();
     m_mainTabControl->setCurrentWidget(m_openItem);
     m_mainTabControl->show();
@@ -362,10 +368,28 @@ void TForm1::MigrateButtonClick()
 
 void TForm1::PackButtonClick()
 {
-    startMigration(true);
+    if (isAnalysing())
+        return;
+    // A folder, or one .zip file to send.
+    if (m_dialogs->ask(this, tr("Pack into a folder? Choose No to pack into one .zip file to "
+                                "send."))) {
+        startMigration(true);
+        return;
+    }
+    OpenFileRequest request;
+    request.title = tr("Save the packed scene collection as");
+    request.filter = tr("Packed scene collection (*.zip)");
+    request.defaultSuffix = QStringLiteral("zip");
+    request.initialFolder = m_paths.migrationStartFolder;
+    request.fileName =
+        ExtractPureFilename(lastPart(m_openedFileName, m_paths.style), m_paths.style) +
+        QStringLiteral(".zip");
+    const QString file = nativeForm(m_dialogs->chooseNewFile(this, request), m_paths.style);
+    if (!file.isEmpty())
+        startMigration(true, file);
 }
 
-void TForm1::startMigration(bool pack)
+void TForm1::startMigration(bool pack, const QString &archiveFile)
 {
     if (isAnalysing())
         return;
@@ -376,6 +400,7 @@ void TForm1::startMigration(bool pack)
         catalogue(),  m_JSONfile, m_openedFileName, saveFolder(), m_paths.migrationStartFolder,
         m_paths.style};
     inputs.pack = pack;
+    inputs.archiveFile = archiveFile;
     m_migration->MigrateButtonClick(std::move(inputs));
     if (refused)
         showRefusal();
@@ -385,8 +410,10 @@ void TForm1::UnpackButtonClick()
 {
     if (isAnalysing() || m_openedFileName.isEmpty())
         return;
-    const UnpackOutcome unpacked =
-        unpackCollection(m_openedFileName, m_JSONfile, saveFolder(), m_clock.now(), m_paths.style);
+    MovedUnpackSetting setting{saveFolder(), m_clock.now(), m_paths.style,
+                               obsSystemFor(m_paths.style)};
+    const MovedUnpackOutcome moved = unpackMovedCollection(m_openedFileName, m_JSONfile, setting);
+    const UnpackOutcome &unpacked = moved.unpacked;
     StatusLine status;
     status.tone = StatusLine::Tone::Red;
     if (!unpacked.ok()) {
@@ -401,6 +428,7 @@ void TForm1::UnpackButtonClick()
         if (!unpacked.leftAsIs.isEmpty())
             m_statusNote = tr("left as they are, leading outside the bundle: %1")
                                .arg(unpacked.leftAsIs.join(QStringLiteral(", ")));
+        showUnpackNotes(moved);
         openFile(unpacked.newFilePath);
         return;
     }

@@ -30,6 +30,7 @@ class OpenItemTab;
 class ReportTab;
 class ReviewModel;
 class StartPage;
+struct MovedUnpackOutcome;
 struct OpenedWithReport;
 
 class TForm1 : public QMainWindow
@@ -137,8 +138,12 @@ private:
     void enterMigrationState();
     void setMigrationState(bool on);
     void applyRelink(const RelinkChoices &choices);
-    void startMigration(bool pack);
+    void startMigration(bool pack, const QString &archiveFile = {});
     void openFile(const QString &path);
+    // A packed .zip file: extracted and unpacked in the background, then the
+    // unpacked collection is opened.
+    void openArchive(const QString &path);
+    void showUnpackNotes(const MovedUnpackOutcome &moved);
     void leaveStartPage();
     void updateCollectionButtons();
 

@@ -18,6 +18,19 @@ QString QtUserDialogs::chooseFile(QWidget *parent, const OpenFileRequest &reques
     return dialog.selectedFiles().constFirst();
 }
 
+QString QtUserDialogs::chooseNewFile(QWidget *parent, const OpenFileRequest &request)
+{
+    QFileDialog dialog(parent, request.title, request.initialFolder, request.filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString QtUserDialogs::chooseFolder(QWidget *parent, const QString &title,
                                     const QString &initialFolder)
 {

@@ -27,6 +27,8 @@ public:
     // The chosen folder; empty when the user cancels.
     virtual QString chooseFolder(QWidget *parent, const QString &title,
                                  const QString &initialFolder) = 0;
+    // The name for a new file (a save dialog); empty when the user cancels.
+    virtual QString chooseNewFile(QWidget *, const OpenFileRequest &) { return {}; }
     // An information box with Yes and No; true unless the answer is No.
     virtual bool confirm(QWidget *parent, const QString &text) = 0;
     // A question with Yes and No, No the default; true only for Yes.
@@ -40,6 +42,7 @@ public:
     QString chooseFile(QWidget *parent, const OpenFileRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &title,
                          const QString &initialFolder) override;
+    QString chooseNewFile(QWidget *parent, const OpenFileRequest &request) override;
     bool confirm(QWidget *parent, const QString &text) override;
     bool ask(QWidget *parent, const QString &text) override;
 };

@@ -35,7 +35,6 @@ const CommandShape kCommands[] = {
     {"pack",
      CommandLine::Action::Pack,
      {QStringLiteral("the collection file"), QStringLiteral("the bundle folder")}},
-    {"unpack", CommandLine::Action::Unpack, {QStringLiteral("the packed collection file")}},
 };
 
 } // namespace
@@ -59,6 +58,21 @@ CommandLine parseCommandLine(const QStringList &arguments)
         CommandLine result = commandLine(CommandLine::Action::Relink, operands[0]);
         result.searchFolders = operands.mid(1);
         result.takeFirstOfTies = first;
+        return result;
+    }
+    if (command == QLatin1String("unpack")) {
+        // The packed collection file or .zip file, and for a .zip file the
+        // folder its media go to.
+        const QStringList operands = arguments.mid(1);
+        if (operands.isEmpty() || operands.size() > 2)
+            return usageError(QStringLiteral(
+                "unpack needs the packed collection file or .zip file, and for a .zip file at "
+                "most a media folder"));
+        if (operands.contains(QString()))
+            return usageError(QStringLiteral("unpack: an argument is empty"));
+        CommandLine result = commandLine(CommandLine::Action::Unpack, operands[0]);
+        if (operands.size() == 2)
+            result.targetFolder = operands[1];
         return result;
     }
     for (const CommandShape &shape : kCommands) {
@@ -95,8 +109,8 @@ QString usageText()
         "Usage: tessary-cli report FILE\n"
         "       tessary-cli migrate FILE TARGET_FOLDER\n"
         "       tessary-cli relink [--first] FILE FOLDER...\n"
-        "       tessary-cli pack FILE BUNDLE_FOLDER\n"
-        "       tessary-cli unpack BUNDLE_COLLECTION_FILE\n"
+        "       tessary-cli pack FILE BUNDLE_FOLDER|BUNDLE.zip\n"
+        "       tessary-cli unpack BUNDLE_COLLECTION_FILE|BUNDLE.zip [MEDIA_FOLDER]\n"
         "       tessary-cli --help\n"
         "\n"
         "report  Prints the analysis report of the OBS Studio scene collection FILE,\n"
@@ -125,12 +139,18 @@ QString usageText()
         "        into BUNDLE_FOLDER/media, with paths relative to the bundle\n"
         "        (\"./media/NAME\"), and saves the new collection and a README.txt\n"
         "        in BUNDLE_FOLDER itself. Copy the whole folder to the other\n"
-        "        computer and unpack it there. Exit status as for migrate.\n"
+        "        computer and unpack it there. A target ending in \".zip\" packs\n"
+        "        into that one new file instead (never over an existing file).\n"
+        "        Exit status as for migrate.\n"
         "\n"
         "unpack  Turns the \"./\" paths of a packed collection into this computer's\n"
         "        paths inside the bundle folder and saves the result in your OBS\n"
         "        Studio scene collection folder as \"... (unpacked Y.M.D.h.m.s)\".\n"
-        "        The bundle is only read. Exit status: 0 saved and nothing is\n"
+        "        The bundle is only read. A .zip file is first extracted into\n"
+        "        MEDIA_FOLDER (a new folder; by default one named after the\n"
+        "        collection beside the file). Sources of another system's kinds\n"
+        "        (camera, screen, window, sound, text) become this system's, and\n"
+        "        each change is listed. Exit status: 0 saved and nothing is\n"
         "        missing, 1 nothing saved or something is missing.\n"
         "\n"
         "Exit status 2: the file cannot be read, is not a scene collection, or the\n"

@@ -14,14 +14,14 @@ struct CommandLine
         Migrate,    // migrate file into targetFolder
         Relink,     // find file's missing items under searchFolders
         Pack,       // pack file into the bundle folder targetFolder
-        Unpack,     // unpack the bundle's collection file
+        Unpack,     // unpack the bundle's collection file or .zip file
         Help,       // print the usage to standard output
         UsageError, // print problem and the usage to standard error
     };
 
     Action action = Action::UsageError;
     QString file;
-    QString targetFolder;         // Migrate, Pack
+    QString targetFolder;         // Migrate, Pack; Unpack: the media folder of a .zip
     QStringList searchFolders;    // Relink only
     bool takeFirstOfTies = false; // Relink: --first
     QString problem;              // why the command line was not understood

@@ -9,6 +9,7 @@
 #include "migration/MigrationCommand.h"
 #include "migration/MigrationLog.h"
 #include "migration/MigrationQuestions.h"
+#include "migration/MovedUnpacking.h"
 #include "migration/NewCollectionFile.h"
 #include "migration/Unpacking.h"
 #include "platform/Clock.h"
@@ -80,6 +81,8 @@ CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bo
                            fromU16(platform::migrationStartFolder()),
                            hostPathStyle()};
     inputs.pack = pack;
+    if (pack && isBundleArchive(targetFolder))
+        inputs.archiveFile = nativeAbsolute(targetFolder);
     MigrationCommand command(std::move(inputs), log, clock);
     FixedAnswers answers(nativeAbsolute(targetFolder));
     if (stops)
@@ -116,27 +119,49 @@ CommandResult runPack(const QString &file, const QString &bundleFolder, const Ou
     return migrateOrPack(file, bundleFolder, true, out, stops);
 }
 
-CommandResult runUnpack(const QString &file, const OutputSink &out)
+CommandResult runUnpack(const QString &file, const QString &mediaFolder, const OutputSink &out)
 {
     const QString path = nativeAbsolute(file);
-    const LoadOutcome load = loadCollectionFile(path);
     CommandResult result;
-    if (!load.ok()) {
-        result.standardError = load.failure + QLatin1Char('\n');
-        return result;
+    MovedUnpackSetting setting;
+    setting.sceneCollectionFolder = HostPaths::ofThisHost().saveFolderFor(path);
+    setting.at = SystemClock().now();
+    MovedUnpackOutcome moved;
+    if (isBundleArchive(path)) {
+        moved = unpackBundleArchive(
+            path, mediaFolder.isEmpty() ? QString() : nativeAbsolute(mediaFolder), setting);
+        if (!moved.failure.isEmpty()) {
+            // Refused or damaged: nothing was unpacked and nothing saved.
+            result.exitStatus = ItemsMissing;
+            result.standardError = QStringLiteral("tessary-cli: ") + moved.failure + u'\n';
+            return result;
+        }
+        out(QStringLiteral("Extracted into ") + moved.mediaFolder + u'\n');
+    } else {
+        if (!mediaFolder.isEmpty()) {
+            result.standardError = QStringLiteral("tessary-cli: a media folder is only given for "
+                                                  "a .zip file\n");
+            return result;
+        }
+        const LoadOutcome load = loadCollectionFile(path);
+        if (!load.ok()) {
+            result.standardError = load.failure + QLatin1Char('\n');
+            return result;
+        }
+        moved = unpackMovedCollection(path, load.JSONfile, setting);
     }
-    const UnpackOutcome unpacked =
-        unpackCollection(path, load.JSONfile, HostPaths::ofThisHost().saveFolderFor(path),
-                         SystemClock().now(), hostPathStyle());
+    const UnpackOutcome &unpacked = moved.unpacked;
     if (!unpacked.ok()) {
         result.standardError = unpacked.failure + QLatin1Char('\n');
         return result;
     }
     for (const QString &value : unpacked.leftAsIs)
         out(QStringLiteral("left as it is, it would lead outside the bundle: ") + value + u'\n');
+    for (const QString &note : moved.notes())
+        out(note + u'\n');
     out(QStringLiteral("%1 paths now name files inside %2\n")
             .arg(unpacked.resolved.size())
-            .arg(folderPart(path, hostPathStyle())));
+            .arg(folderPart(moved.collectionFile, hostPathStyle())));
     result.exitStatus = ItemsMissing;
     if (unpacked.resolved.isEmpty()) {
         out(QStringLiteral("Nothing to unpack; no collection saved\n"));
@@ -244,7 +269,7 @@ CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out,
     case CommandLine::Action::Pack:
         return runPack(commandLine.file, commandLine.targetFolder, out, stops);
     case CommandLine::Action::Unpack:
-        return runUnpack(commandLine.file, out);
+        return runUnpack(commandLine.file, commandLine.targetFolder, out);
     case CommandLine::Action::Help:
         return {AllItemsPresent, usageText(), {}, {}};
     case CommandLine::Action::UsageError:

@@ -42,12 +42,13 @@ CommandResult runReport(const QString &file);
 // the user's scene collection folder.
 // pack: the migration into a bundle folder that can be moved; unpack: a
 // bundle's collection with this computer's paths, saved beside the user's
-// collections.
+// collections. A bundle name ending in ".zip" is one file: pack writes it,
+// unpack extracts it into mediaFolder (empty: a new folder beside it) first.
 // stops (optional): a stop request (Ctrl+C, SIGTERM) acts as the window's
 // Stop while the copies run: nothing is saved.
 CommandResult runPack(const QString &file, const QString &bundleFolder, const OutputSink &out,
                       platform::StopRequests *stops = nullptr);
-CommandResult runUnpack(const QString &file, const OutputSink &out);
+CommandResult runUnpack(const QString &file, const QString &mediaFolder, const OutputSink &out);
 
 CommandResult runMigrate(const QString &file, const QString &targetFolder, const OutputSink &out,
                          platform::StopRequests *stops = nullptr);

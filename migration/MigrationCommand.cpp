@@ -143,10 +143,13 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
         return std::nullopt;
     }
 
-    const QString chosen = questions.chooseTargetFolder(
-        m_in.pack ? QStringLiteral("Select the folder for the packed scene collection")
-                  : QStringLiteral("Select target directory fot the migration"),
-        m_in.folderDialogStart);
+    const QString chosen =
+        m_in.pack && !m_in.archiveFile.isEmpty()
+            ? archiveWorkFolder()
+            : questions.chooseTargetFolder(
+                  m_in.pack ? QStringLiteral("Select the folder for the packed scene collection")
+                            : QStringLiteral("Select target directory fot the migration"),
+                  m_in.folderDialogStart);
     if (chosen.isEmpty()) {
         log(QStringLiteral("No target directory selected - migration cancelled"));
         return std::nullopt;
@@ -236,8 +239,8 @@ QString MigrationCommand::inTextForm(const QString &value) const
     return tessary::inTextForm(value, m_in.JSONfile.form());
 }
 
-MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
-                                           const ProgressReport &progress)
+MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
+                                                   const ProgressReport &progress)
 {
     const Catalogue &catalogue = m_in.catalogue;
     Attempt attempt(plan, m_in, progress);

@@ -21,7 +21,10 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <memory>
 #include <optional>
+
+class QTemporaryDir;
 
 namespace tessary {
 
@@ -46,6 +49,9 @@ struct MigrationInputs
     // "./media/NAME" in the new collection, which is saved in the bundle
     // with " (packed ...)" instead of beside the user's collections.
     bool pack = false;
+    // Pack into this one new .zip file instead of a folder: the bundle is
+    // made in a temporary folder beside it, which goes once it is archived.
+    QString archiveFile = {};
 };
 
 // What the questions decided; execute() carries on from here.
@@ -99,6 +105,11 @@ private:
     };
 
     void log(const QString &message) { m_log.LogmeMig(message); }
+    // Packing into one file: the folder the bundle is made in (empty when
+    // the file exists already), and the archive made of it.
+    QString archiveWorkFolder();
+    MigrationOutcome executeInFolder(const MigrationPlan &plan, const ProgressReport &progress);
+    MigrationOutcome finishArchive(MigrationOutcome outcome);
     // Why a text that cannot be written back unchanged is never migrated.
     static QStringList encodingRefusal();
     // The log shows paths and names with real letters; the text keeps its form.
@@ -132,6 +143,7 @@ private:
     std::atomic<bool> m_stopRequested{false};
     // The strip's colour when prepare() refused the attempt; nullopt leaves it.
     std::optional<StripColour> m_refusedColour;
+    std::shared_ptr<QTemporaryDir> m_archiveWork; // removed with the command
 };
 
 // " (migrated 2024.3.7.9.5.3)" for 7 March 2024, 09:05:03.

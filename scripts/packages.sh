@@ -3,7 +3,7 @@ BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
     qt6-image-formats-plugins qt6-qpa-plugins
-    libgl-dev
+    libgl-dev libarchive-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 # What playback needs at run time: Qt's multimedia back-end and GStreamer's codecs.
@@ -17,3 +17,7 @@ CHECK_PACKAGES=(clang-format desktop-file-utils appstream)
 # What building and checking the Debian package needs (scripts/package.sh,
 # scripts/test-package.sh).
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
+# What the tests against the real OBS Studio need: OBS itself, a virtual
+# display for it, and ip to bring up loopback in their network namespace
+# (unshare comes with util-linux); QtWebSockets for the test's own client.
+OBS_TEST_PACKAGES=(obs-studio xvfb iproute2 util-linux qt6-websockets-dev)

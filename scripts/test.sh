@@ -5,11 +5,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${PLAYBACK_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${PLAYBACK_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" \
+    "${OBS_TEST_PACKAGES[@]}"
 scripts/check-layers.sh
 scripts/check-format.sh
 # Warnings are errors here; the run command builds the same code without.
 scripts/build.sh -DTESSARY_WARNINGS_AS_ERRORS=ON
+# The tests against the real OBS Studio (label obs) run in a network
+# namespace of their own; where the machine cannot make one they are skipped,
+# and this says why.
+obs_skipped=$(build/tests/obs/obs_tests --skip-reason)
+if [ -n "$obs_skipped" ]; then
+    echo "OBS Studio tests skipped: $obs_skipped"
+fi
 ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
 # The Debian package from the same build, installed and run as a user would.
 bash scripts/test-package.sh

@@ -245,6 +245,45 @@ TEST_P(MigrationWindowTest, ClosingDuringAnAttemptAsksThenStopsAndWaits)
     EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
 }
 
+// Pack for another computer into one .zip file: the file is all that is left,
+// and opening it unpacks it.
+TEST_P(MigrationWindowTest, PackingIntoOneZipFileLeavesOnlyItAndOpeningItUnpacks)
+{
+    // The bundle is made in a temporary folder beside the file, which a
+    // Windows-style name cannot fake on another host (as for folder rows).
+    if (GetParam() != hostPathStyle())
+        GTEST_SKIP() << "a folder in Windows style exists only on Windows";
+    QDir().mkpath(window.hostFile(window.form->initialFolder()));
+    const QString logo = window.picture("media/logo.png", {8, 8});
+    window.open(window.collection("Show.json", "Show", {{"Logo", logo}}));
+    const QString zip = window.place("out/Show.zip");
+    QDir().mkpath(window.hostFile(window.place("out")));
+    window.dialogs().nextNewFile = window.dialogForm(zip);
+    window.dialogs().noTo = {"Pack into a folder?"};
+    window.dialogs().answerYes = true;
+    QSignalSpy finished(&window.form->migration(), &MigrationController::attemptFinished);
+    window.child<QPushButton>("PackButton")->click();
+    if (finished.isEmpty()) {
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    EXPECT_TRUE(log().contains("Packing the folder into one file: " + zip)) << log().toStdString();
+    EXPECT_EQ(QDir(window.hostFile(window.place("out")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Show.zip"});
+    EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
+    window.child<QPushButton>("Button4")->click();
+
+    // Opened as a collection is: extracted beside it, unpacked and opened.
+    QSignalSpy analysed(window.form.get(), &TForm1::analysisApplied);
+    ASSERT_TRUE(window.form->openPath(zip));
+    ASSERT_TRUE(analysed.wait(20000));
+    EXPECT_EQ(window.form->windowTitle(), "Tessary V 2.1 - Show (unpacked 2024.3.7.9.5.3)");
+    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text().left(24), "All media files verified");
+    EXPECT_TRUE(QFile::exists(window.hostFile(window.place("out/Show/media/logo.png"))));
+    EXPECT_TRUE(window.filesIn(window.form->initialFolder())
+                    .contains("Show (unpacked 2024.3.7.9.5.3).json"));
+}
+
 // Pack for another computer, open the bundle where it lies, unpack it: the
 // window reads the bundle's "./" paths and the unpacked collection opens.
 TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)

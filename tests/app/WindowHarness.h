@@ -29,6 +29,8 @@ public:
     QString nextFile;       // what the open dialog answers; empty cancels
     QString nextFolder;     // what the folder dialog answers; empty cancels
     bool answerYes = false; // the answer to every Yes/No question
+    QStringList noTo;       // ... but those starting so are answered No
+    QString nextNewFile;    // what the save dialog answers; empty cancels
     QStringList questions;  // the Yes/No questions asked so far
 
     QString chooseFile(QWidget *, const OpenFileRequest &) override { return nextFile; }
@@ -41,9 +43,14 @@ public:
         questions << text;
         return answerYes;
     }
+    QString chooseNewFile(QWidget *, const OpenFileRequest &) override { return nextNewFile; }
     bool ask(QWidget *, const QString &text) override
     {
         questions << text;
+        for (const QString &start : noTo) {
+            if (text.startsWith(start))
+                return false;
+        }
         return answerYes;
     }
 };

@@ -95,5 +95,52 @@ TEST(CliPack, APackedShowMovesAndUnpacksWithEveryPathInsideItsNewPlace)
     }
 }
 
+TEST(CliPack, OneZipFileTravelsAndUnpacksIntoAFolderOfItsOwn)
+{
+    test::TempFolder temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString scenes = temp.makeFolder("config/obs-studio/basic/scenes");
+    const QString logo = temp.write("show media/Bühne logo.png", "logo");
+    const QJsonArray sources{
+        test::scene("Szene", {"Logo", "Kamera"}),
+        test::source("image_source", "Logo", {{"file", logo}}),
+        test::source("dshow_input", "Kamera", {{"video_device_id", "cam"}}),
+    };
+    temp.write("Bühne.json", test::obsFile(sources, {}, "Bühne"));
+
+    const CliRun pack = test::runCli({"pack", "Bühne.json", "Bühne.zip"}, temp.path());
+    ASSERT_EQ(pack.exitCode, 0) << pack.out.toStdString() << pack.err.toStdString();
+    ASSERT_TRUE(QFile::exists(temp.filePath("Bühne.zip")));
+    const QByteArray archive = test::readAll(temp.filePath("Bühne.zip"));
+    const CliRun again = test::runCli({"pack", "Bühne.json", "Bühne.zip"}, temp.path());
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.out.contains("already exists")) << again.out.toStdString();
+    EXPECT_EQ(test::readAll(temp.filePath("Bühne.zip")), archive);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Bühne.json", "Bühne.zip", "config", "show media"}));
+
+    ASSERT_TRUE(QDir(temp.filePath("show media")).removeRecursively());
+    const CliRun unpack = test::runCli({"unpack", "Bühne.zip", "moved/Show"}, temp.path());
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.out.toStdString() << unpack.err.toStdString();
+    EXPECT_EQ(test::readAll(temp.filePath("moved/Show/media/Bühne logo.png")), "logo");
+    if (hostPathStyle() == PathStyle::Posix) {
+        EXPECT_TRUE(unpack.out.contains(
+            "Camera: dshow_input -> v4l2_input: choose the device in OBS Studio (Kamera)"))
+            << unpack.out.toStdString();
+    }
+    const QStringList unpacked = filesIn(scenes, "Bühne (unpacked *).json");
+    ASSERT_EQ(unpacked.size(), 1);
+    EXPECT_EQ(test::runCli({"report", scenes + u'/' + unpacked[0]}, temp.path()).exitCode, 0);
+
+    // The media folder is always a new one.
+    const CliRun taken = test::runCli({"unpack", "Bühne.zip", "moved/Show"}, temp.path());
+    EXPECT_EQ(taken.exitCode, 1);
+    EXPECT_TRUE(taken.err.contains("already exists")) << taken.err.toStdString();
+    // Without one, a folder named after the collection beside the file.
+    const CliRun beside = test::runCli({"unpack", "Bühne.zip"}, temp.path());
+    ASSERT_EQ(beside.exitCode, 0) << beside.err.toStdString();
+    EXPECT_TRUE(QFile::exists(temp.filePath("Bühne/media/Bühne logo.png")));
+}
+
 } // namespace
 } // namespace tessary

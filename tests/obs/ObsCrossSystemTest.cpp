@@ -1,0 +1,135 @@
+// A show made with OBS Studio on Windows, packed into one .zip file, moved
+// and unpacked on this Linux host: the real OBS Studio opens the unpacked
+// collection with every media file found in the extracted folder and the
+// camera, screen, sound and text sources as Linux kinds.
+#include "../cli/CliProcess.h"
+#include "ObsFixture.h"
+#include "ObsMedia.h"
+#include "support/ObsCollection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace tessary::test {
+namespace {
+
+QJsonObject windowsSource(const QString &id, const QString &versioned, const QString &name,
+                          const QJsonObject &settings)
+{
+    QJsonObject entry = source(id, name, settings);
+    entry.insert(QStringLiteral("versioned_id"), versioned);
+    return entry;
+}
+
+// As OBS Studio on Windows writes it: Windows kinds, and its media named by
+// drive-letter paths. tessary-cli runs in the test's folder, where each such
+// path is a relative name ("C:/Shows/..."), so the files are real.
+QByteArray windowsShow()
+{
+    const QJsonArray sources{
+        scene("Main",
+              {"Webcam", "Desktop", "Mic", "Speakers", "Lower third", "Logo", "Clip", "Slides"}),
+        windowsSource("dshow_input", "dshow_input", "Webcam",
+                      {{"video_device_id", "HD Webcam:\\\\?\\usb#vid_046d"}}),
+        windowsSource("monitor_capture", "monitor_capture", "Desktop", {{"monitor", 0}}),
+        windowsSource("wasapi_input_capture", "wasapi_input_capture", "Mic",
+                      {{"device_id", "default"}}),
+        windowsSource("wasapi_output_capture", "wasapi_output_capture", "Speakers",
+                      {{"device_id", "default"}}),
+        windowsSource("text_gdiplus", "text_gdiplus_v2", "Lower third",
+                      {{"read_from_file", true},
+                       {"file", "C:/Shows/Bühne/lower third.txt"},
+                       {"text", "Fallback"}}),
+        windowsSource("image_source", "image_source", "Logo",
+                      {{"file", "C:/Shows/Bühne/logo.png"}}),
+        windowsSource("ffmpeg_source", "ffmpeg_source", "Clip",
+                      {{"local_file", "C:/Shows/Bühne/clip.wav"},
+                       {"is_local_file", true},
+                       {"looping", true}}),
+        windowsSource("slideshow", "slideshow", "Slides",
+                      {{"files", pathList({"C:/Shows/Bühne/Slides"})}}),
+    };
+    return obsFile(sources, {stinger("Wipe", "C:/Shows/Bühne/wipe.wav")}, "Bühne");
+}
+
+class ObsOpensAWindowsShowUnpackedHere : public ObsStudioTest
+{
+protected:
+    void cli(const QStringList &arguments)
+    {
+        const CliRun run = runCli(arguments, temp_.path());
+        ASSERT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString() << '\n'
+                                   << run.out.toStdString() << run.err.toStdString();
+        output_ += run.out;
+    }
+    QString output_;
+};
+
+TEST_F(ObsOpensAWindowsShowUnpackedHere, WithEveryFileFoundAndLinuxKinds)
+{
+    const QString shows = temp_.filePath("C:/Shows/Bühne");
+    ASSERT_FALSE(writePng(shows + "/logo.png", 64, 48, Qt::darkCyan).isEmpty());
+    ASSERT_FALSE(writeWav(shows + "/clip.wav", 500).isEmpty());
+    ASSERT_FALSE(writeWav(shows + "/wipe.wav", 300).isEmpty());
+    ASSERT_FALSE(writePng(shows + "/Slides/one.png", 40, 30, Qt::darkRed).isEmpty());
+    ASSERT_FALSE(writePng(shows + "/Slides/two.png", 40, 30, Qt::darkGreen).isEmpty());
+    temp_.write("C:/Shows/Bühne/lower third.txt", "Name");
+    temp_.write("Bühne.json", windowsShow());
+
+    ASSERT_NO_FATAL_FAILURE(cli({"pack", "Bühne.json", "Bühne.zip"}));
+    // The other computer: only the one file travels.
+    temp_.makeFolder("elsewhere");
+    ASSERT_TRUE(QFile::rename(temp_.filePath("Bühne.zip"), temp_.filePath("elsewhere/show.zip")));
+    ASSERT_TRUE(QDir(temp_.filePath("C:")).removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(cli({"unpack", temp_.filePath("elsewhere/show.zip")}));
+    EXPECT_TRUE(output_.contains("Camera: dshow_input -> v4l2_input: choose the device in OBS "
+                                 "Studio (Webcam)"))
+        << output_.toStdString();
+    const QString extracted = QFileInfo(temp_.filePath("elsewhere/Bühne")).canonicalFilePath();
+    ASSERT_FALSE(extracted.isEmpty());
+
+    QStringList names = savedCollectionNames();
+    ASSERT_EQ(names.size(), 1) << names.join(", ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startObs(names[0]));
+
+    QString problem;
+    const QMap<QString, ObsInput> media = waitUntilOpened(session(), 20000, problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(media.keys(), (QStringList{"Clip", "Logo", "Slides"}));
+    for (auto input = media.cbegin(); input != media.cend(); ++input) {
+        SCOPED_TRACE(input.key().toStdString());
+        EXPECT_GT(input->opened, 0);
+        for (const QString &path : input->paths) {
+            EXPECT_TRUE(path.startsWith(extracted + "/media/")) << path.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        }
+    }
+
+    // The kinds OBS Studio itself made of them.
+    const ObsAnswer list = session().request("GetInputList");
+    ASSERT_TRUE(list.ok) << list.problem.toStdString();
+    QMap<QString, QString> kinds;
+    for (const QJsonValue &value : list.data.value("inputs").toArray()) {
+        const QJsonObject input = value.toObject();
+        const QString kind = input.contains("unversionedInputKind")
+                                 ? input.value("unversionedInputKind").toString()
+                                 : input.value("inputKind").toString();
+        kinds.insert(input.value("inputName").toString(), kind);
+    }
+    EXPECT_EQ(kinds.value("Webcam"), "v4l2_input");
+    EXPECT_EQ(kinds.value("Desktop"), "xshm_input");
+    EXPECT_EQ(kinds.value("Mic"), "pulse_input_capture");
+    EXPECT_EQ(kinds.value("Speakers"), "pulse_output_capture");
+    EXPECT_EQ(kinds.value("Lower third"), "text_ft2_source");
+
+    // The text reads its file from the extracted folder.
+    const ObsAnswer text = session().request("GetInputSettings", {{"inputName", "Lower third"}});
+    ASSERT_TRUE(text.ok) << text.problem.toStdString();
+    const QJsonObject settings = text.data.value("inputSettings").toObject();
+    EXPECT_EQ(settings.value("from_file"), QJsonValue(true));
+    EXPECT_EQ(settings.value("text_file").toString(), extracted + "/media/lower third.txt");
+}
+
+} // namespace
+} // namespace tessary::test
