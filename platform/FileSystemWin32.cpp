@@ -224,7 +224,10 @@ NoReplaceRename moveNoReplace(const std::wstring &from, const std::wstring &to, 
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
         return NoReplaceRename::Renamed;
     error = ::GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? NoReplaceRename::NameTaken
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return NoReplaceRename::NameTaken;
+    // A folder under the name may answer "access denied": still taken.
+    return ::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES ? NoReplaceRename::NameTaken
                                                                        : NoReplaceRename::Failed;
 }
 
@@ -439,10 +442,15 @@ int removePartialCopies(const std::u16string &folder)
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
             !isPartialName(entry.cFileName))
             continue;
+        const std::wstring path = base + entry.cFileName;
+        // A read-only file cannot be deleted: the copy of a read-only medium.
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            ::SetFileAttributesW(path.c_str(),
+                                 entry.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
         // Opened without sharing and without following a link: a writer
         // that still runs holds the file, and the open fails.
-        Handle file(::CreateFileW((base + entry.cFileName).c_str(), DELETE, 0, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        Handle file(::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         FILE_DISPOSITION_INFO disposition{TRUE}; // delete when the handle closes
         if (file && ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
                                                  sizeof disposition))
