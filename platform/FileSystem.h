@@ -74,18 +74,22 @@ enum class ExistingTarget
 
 // Every file this program writes (a copy, a new collection) is first written
 // under a name of its own in the target's folder: this prefix, then the
-// process id and a count that make it unique. Only when complete and flushed
-// to the disk does it take its real name, so a copy or save that is killed
-// leaves at most such a file, never a cut-off file under a real name. While
-// its writer runs the file is locked (POSIX: flock; Windows: opened without
-// sharing), so removePartialCopies() tells a leftover from work in progress.
+// process id and a count that make it unique. Only when complete does it
+// take its real name (a new collection only once flushed to the disk too),
+// so a copy or save that is killed or stopped leaves at most such a file,
+// never a cut-off file under a real name. While its writer runs the file is
+// locked (POSIX: flock; Windows: the system's copy holds it unshared), so
+// removePartialCopies() tells a leftover from work in progress.
 inline constexpr std::u16string_view partialFilePrefix = u".tessary-partial-";
 
 // Copies one file's bytes, permissions and times. No system error dialogs,
 // never through a link at the target. The copy is written under a partial
 // name (see partialFilePrefix) in the target's folder and renamed to to only
-// when complete and flushed; on failure or cancel that partial file is
-// removed. True exactly when the copy succeeded.
+// when complete: every byte written, the file closed without an error. It is
+// not flushed to the disk one by one: that would cost a wait for the disk per
+// file, many times the copy itself for a folder of small pictures. On
+// failure or cancel the partial file is removed. True exactly when the copy
+// succeeded.
 bool copyFile(const std::u16string &from, const std::u16string &to,
               const CopyProgress &progress = {}, ExistingTarget existing = ExistingTarget::Replace);
 

@@ -586,21 +586,21 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     if (ok) {
         ::fchmod(out.get(), mode);
         copyTimes(out.get(), sourceInfo);
-        // On the disk before it has its name: a crash cannot leave a
-        // cut-off file under it either.
-        ok = ::fsync(out.get()) == 0;
     }
+    // Complete means every byte written and the file closed without an error
+    // (some file systems, NFS among them, report failed writes only then).
+    // A second descriptor keeps the lock until the file has its name.
+    FileDescriptor lock(ok ? ::fcntl(out.get(), F_DUPFD_CLOEXEC, 0) : -1);
+    ok = ok && lock && out.close();
     if (ok) {
         ok = existing == ExistingTarget::Keep
                  ? renameNoReplaceNative(partial, target, nullptr) == NoReplaceRename::Renamed
                  : ::rename(partial.c_str(), target.c_str()) == 0;
     }
     if (!ok) {
-        removeOwnFile(partial, out.get());
+        removeOwnFile(partial, lock ? lock.get() : out.get());
         return false;
     }
-    // The lock ends only now, once the file has its name.
-    out.close();
     return true;
 }
 

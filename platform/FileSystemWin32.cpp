@@ -200,31 +200,16 @@ HANDLE createPartialFile(const std::wstring &folder, std::wstring &path)
     return INVALID_HANDLE_VALUE;
 }
 
-// Flushes a finished file to the disk; false when it cannot. A copy of a
-// read-only file is read-only too: writable only for the flush.
-bool flushToDisk(const std::wstring &path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return false;
-    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly && !::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
-        return false;
-    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    const bool flushed = file && ::FlushFileBuffers(file.get()) && file.close();
-    if (readOnly)
-        ::SetFileAttributesW(path.c_str(), attributes);
-    return flushed;
-}
-
 NoReplaceRename moveNoReplace(const std::wstring &from, const std::wstring &to, DWORD &error)
 {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
         return NoReplaceRename::Renamed;
     error = ::GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? NoReplaceRename::NameTaken
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return NoReplaceRename::NameTaken;
+    // A folder under the name may answer "access denied": still taken.
+    return ::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES ? NoReplaceRename::NameTaken
                                                                        : NoReplaceRename::Failed;
 }
 
@@ -405,10 +390,10 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
             ::DeleteFileW(partial.c_str());
         return false;
     }
-    bool named = flushToDisk(partial);
-    if (named && existing == ExistingTarget::Keep) {
+    bool named = true;
+    if (existing == ExistingTarget::Keep) {
         named = moveNoReplace(partial, target, error) == NoReplaceRename::Renamed;
-    } else if (named) {
+    } else {
         named = ::MoveFileExW(partial.c_str(), target.c_str(),
                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     }
@@ -439,10 +424,15 @@ int removePartialCopies(const std::u16string &folder)
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
             !isPartialName(entry.cFileName))
             continue;
+        const std::wstring path = base + entry.cFileName;
+        // A read-only file cannot be deleted: the copy of a read-only medium.
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            ::SetFileAttributesW(path.c_str(),
+                                 entry.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
         // Opened without sharing and without following a link: a writer
         // that still runs holds the file, and the open fails.
-        Handle file(::CreateFileW((base + entry.cFileName).c_str(), DELETE, 0, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        Handle file(::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         FILE_DISPOSITION_INFO disposition{TRUE}; // delete when the handle closes
         if (file && ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
                                                  sizeof disposition))

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using namespace tessary;
 using namespace tessary::test;
@@ -118,6 +120,7 @@ TEST_P(MigrationSafetyTest, AnAttemptThatCouldNotSaveIsRefusedBeforeAnyCopy)
     if (!workingFolder) {
         // A path whose parent is a file, which nobody can make a folder of.
         unwritable.push_back(put(in(scenes, "a file"), "x") + "/scenes");
+#ifndef _WIN32
         if (::geteuid() != 0) {
             const QString readOnly = tmp.makeFolder(QStringLiteral("read-only"));
             QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
@@ -126,6 +129,7 @@ TEST_P(MigrationSafetyTest, AnAttemptThatCouldNotSaveIsRefusedBeforeAnyCopy)
             std::cout << "[ NOTE     ] a read-only collection folder is not tried: root writes "
                          "into any folder\n";
         }
+#endif
     }
     for (const QString &folder : unwritable) {
         SCOPED_TRACE(folder.toStdString());

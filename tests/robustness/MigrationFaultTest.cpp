@@ -197,17 +197,19 @@ TEST_F(MigrationFaults, ANewCollectionThatCannotBeWrittenEndsRedWithNoPartialFil
         std::function<void()> fault;
         int padding = 0;
         int reason;
+        bool beforeTheCopies; // refused before the first copy: nothing is copied
     };
     const Case cases[] = {
-        {"the collection folder is missing", [&] { QDir(scenes).removeRecursively(); }, 0, ENOENT},
+        {"the collection folder is missing", [&] { QDir(scenes).removeRecursively(); }, 0, ENOENT,
+         true},
         {"the collection folder is read-only",
          [&] {
              QFile::setPermissions(scenes, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                QFile::ExeOther);
          },
-         0, EACCES},
+         0, EACCES, true},
         // The copies fit; the new collection, padded to 512 KiB, does not.
-        {"the disk is full", [] {}, 512 * 1024, EFBIG},
+        {"the disk is full", [] {}, 512 * 1024, EFBIG, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,9 +221,18 @@ TEST_F(MigrationFaults, ANewCollectionThatCannotBeWrittenEndsRedWithNoPartialFil
             const test::FileSizeLimit limit(c.padding ? 300 * 1024 : RLIM_INFINITY);
             outcome = migrate();
         }
-        expectFailedSafely(outcome, QStringLiteral("  Saving failed - ") + systemReason(c.reason));
-        // The copies themselves are whole.
-        EXPECT_EQ(test::readAll(QDir(target).filePath("clip.mp4")), test::readAll(clip));
+        if (c.beforeTheCopies) {
+            expectFailedSafely(outcome, QStringLiteral("  The new scene collection cannot be saved "
+                                                       "in ") +
+                                            scenes + QStringLiteral(" - ") +
+                                            systemReason(c.reason));
+            EXPECT_EQ(everythingIn(target), QStringList());
+        } else {
+            expectFailedSafely(outcome,
+                               QStringLiteral("  Saving failed - ") + systemReason(c.reason));
+            // The copies themselves are whole.
+            EXPECT_EQ(test::readAll(QDir(target).filePath("clip.mp4")), test::readAll(clip));
+        }
         log.messages.clear();
         QFile::setPermissions(scenes, QFile::Permissions(0x7777));
     }
