@@ -208,6 +208,17 @@ void JsonStringRewriter::setValue(int index, const QString &newValue)
     literal.changed = true;
 }
 
+QStringList JsonStringRewriter::valuesStartingWith(const QString &prefix) const
+{
+    QStringList values;
+    for (auto it = m_byValue.constBegin(); it != m_byValue.constEnd(); ++it) {
+        if (!it->isEmpty() && it.key().startsWith(prefix))
+            values << it.key();
+    }
+    values.sort();
+    return values;
+}
+
 QString JsonStringRewriter::text() const
 {
     QString out;

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -42,6 +43,9 @@ public:
     // value newValue and changes nothing else; false when it has no string
     // value of that name.
     bool setTopLevelValue(const QString &member, const QString &newValue);
+
+    // Every distinct string value that starts with prefix, sorted.
+    QStringList valuesStartingWith(const QString &prefix) const;
 
     // The text with each changed value written as a JSON string literal.
     QString text() const;

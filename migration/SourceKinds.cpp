@@ -397,7 +397,7 @@ SystemChange adaptToSystem(const HeldText &text, ObsSystem here,
     }
 
     // OBS Studio's own files: the same file of this system's installation.
-    JsonStringRewriter rewriter(changedText);
+    JsonStringRewriter rewriter(changedText, form);
     QStringList prefixes{QStringLiteral("/")};
     for (char drive = 'A'; drive <= 'Z'; ++drive)
         prefixes << QString(QChar(drive)) + u':' << QString(QChar(drive + 32)) + u':';
@@ -433,7 +433,7 @@ QStringList windowsPathsIn(const HeldText &text)
 {
     static const QRegularExpression windowsPath(
         QStringLiteral("^(?:[A-Za-z]:[/\\\\]|\\\\\\\\[^\\\\]+\\\\)"));
-    const JsonStringRewriter rewriter(text.text());
+    const JsonStringRewriter rewriter(text.text(), text.form());
     QStringList found;
     QStringList prefixes{QStringLiteral("\\\\")};
     for (char drive = 'A'; drive <= 'Z'; ++drive)
