@@ -55,9 +55,16 @@ FolderCopyResult CopyFolderTree(const QString &SourceDir, const QString &TargetD
     FolderCopyResult result;
     result.listed = tree.listed;
 
+    // Leftovers of a killed attempt go from every folder this copy writes into.
+    int leftovers = 0;
     platform::createFolderPath(toU16(target));
-    for (const QString &folder : tree.folders)
+    leftovers += platform::removePartialCopies(toU16(target));
+    for (const QString &folder : tree.folders) {
         platform::createFolderPath(toU16(target + folder));
+        leftovers += platform::removePartialCopies(toU16(target + folder));
+    }
+    if (leftovers > 0)
+        log.LogmeMig(unfinishedCopiesRemovedLine(leftovers, QStringLiteral("     ")));
     for (const QString &name : tree.skipped)
         log.LogmeMig(QStringLiteral("     Not copied - a link or a special file: ") + source +
                      name);
