@@ -56,11 +56,11 @@ QByteArray windowsShow()
 class ObsOpensAWindowsShowUnpackedHere : public ObsStudioTest
 {
 protected:
-    void cli(const QStringList &arguments)
+    void cli(const QStringList &arguments, int exitCode = 0)
     {
         const CliRun run = runCli(arguments, temp_.path());
-        ASSERT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString() << '\n'
-                                   << run.out.toStdString() << run.err.toStdString();
+        ASSERT_EQ(run.exitCode, exitCode) << arguments.join(u' ').toStdString() << '\n'
+                                          << run.out.toStdString() << run.err.toStdString();
         output_ += run.out;
     }
     QString output_;
@@ -82,7 +82,13 @@ TEST_F(ObsOpensAWindowsShowUnpackedHere, WithEveryFileFoundAndLinuxKinds)
     temp_.makeFolder("elsewhere");
     ASSERT_TRUE(QFile::rename(temp_.filePath("Bühne.zip"), temp_.filePath("elsewhere/show.zip")));
     ASSERT_TRUE(QDir(temp_.filePath("C:")).removeRecursively());
-    ASSERT_NO_FATAL_FAILURE(cli({"unpack", temp_.filePath("elsewhere/show.zip")}));
+    // The text source's file is written by another program during a show, so
+    // it stays where it was: on this host a Windows path that is listed, and
+    // the one item still missing.
+    ASSERT_NO_FATAL_FAILURE(cli({"unpack", temp_.filePath("elsewhere/show.zip")}, 1));
+    EXPECT_TRUE(output_.contains("C:/Shows/Bühne/lower third.txt: points to a Windows path: "
+                                 "not available here"))
+        << output_.toStdString();
     EXPECT_TRUE(output_.contains("Camera: dshow_input -> v4l2_input: choose the device in OBS "
                                  "Studio (Webcam)"))
         << output_.toStdString();
@@ -123,12 +129,12 @@ TEST_F(ObsOpensAWindowsShowUnpackedHere, WithEveryFileFoundAndLinuxKinds)
     EXPECT_EQ(kinds.value("Speakers"), "pulse_output_capture");
     EXPECT_EQ(kinds.value("Lower third"), "text_ft2_source");
 
-    // The text reads its file from the extracted folder.
+    // The text keeps its file, now as this system's kind names it.
     const ObsAnswer text = session().request("GetInputSettings", {{"inputName", "Lower third"}});
     ASSERT_TRUE(text.ok) << text.problem.toStdString();
     const QJsonObject settings = text.data.value("inputSettings").toObject();
     EXPECT_EQ(settings.value("from_file"), QJsonValue(true));
-    EXPECT_EQ(settings.value("text_file").toString(), extracted + "/media/lower third.txt");
+    EXPECT_EQ(settings.value("text_file").toString(), "C:/Shows/Bühne/lower third.txt");
 }
 
 } // namespace
