@@ -4,6 +4,8 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "relink/MissingFileSearch.h"
+#include "relink/Relinking.h"
 
 #include <QString>
 #include <functional>
@@ -50,6 +52,11 @@ CommandResult runMigrate(const QString &file, const QString &targetFolder, const
 // items, prints one line per missing item and saves a relinked collection
 // in the user's scene collection folder when any item was found.
 CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out);
+
+// One line per searched item: found, several candidates (the first taken or
+// not) or not found; unreadable folders go to standard error.
+void describeSearch(const SearchOutcome &found, const RelinkChoices &choices, const OutputSink &out,
+                    CommandResult &result);
 
 CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out);
 
