@@ -7,6 +7,7 @@
 #include "app/DroppedFile.h"
 #include "app/HeaderStrip.h"
 #include "app/ItemPictures.h"
+#include "app/LivePanel.h"
 #include "app/OpenItemTab.h"
 #include "app/RelinkDialog.h"
 #include "app/StartPage.h"
@@ -16,6 +17,7 @@
 #include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
+#include "live/ObsServerSettings.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
 #include "migration/NewCollectionFile.h"
@@ -133,6 +135,16 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
         m_progress->setValue(done);
     });
     connect(m_openJob, &CollectionOpenJob::finished, this, &TForm1::applyOpened);
+
+    // The running OBS Studio, asked from a thread of its own.
+    auto *link = new LiveLink(services.obsEndpoints ? *services.obsEndpoints
+                                                    : userObsEndpoints(m_paths.collectionFolders),
+                              services.obsTimeLimit, this);
+    m_livePanel = new LivePanel(*link, *m_dialogs, m_header);
+    static_cast<QBoxLayout *>(m_header->layout())->insertWidget(1, m_livePanel);
+    connect(this, &TForm1::analysisApplied, m_livePanel,
+            [this] { m_livePanel->setLoadedCollection(catalogue()); });
+    connect(m_livePanel, &LivePanel::useObsPaths, this, &TForm1::applyRelink);
 
     FormCreate();
     setDonationAddress(kDonationAddress);
@@ -546,7 +558,10 @@ void TForm1::LocateButtonClick()
         new RelinkDialog(missingItemsOf(catalogue()), *m_dialogs, previewPictures(),
                          folderPart(m_openedFileName, m_paths.style), m_paths.style, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { applyRelink(dialog->choices()); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_livePanel->offerChoices(dialog->choices());
+        applyRelink(dialog->choices());
+    });
     dialog->open();
     // The first folder is asked for at once; the search starts when one is given.
     dialog->addFolder();

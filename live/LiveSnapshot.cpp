@@ -151,3 +151,26 @@ LiveDifferences differencesBetween(const Catalogue &fromFile, const Catalogue &f
 }
 
 } // namespace tessary
+
+namespace tessary {
+
+RelinkChoices choicesFromObs(const Catalogue &fromFile, const Catalogue &fromObs)
+{
+    QHash<QString, QStringList> obsRows;
+    for (int n = 1; n <= fromObs.SourceCount(); ++n)
+        obsRows[fromObs.SourceList[n].Name] << fromObs.SourceList[n].Filename;
+    QHash<QString, int> seen;
+    RelinkChoices choices;
+    for (int n = 1; n <= fromFile.SourceCount(); ++n) {
+        const TSource &row = fromFile.SourceList[n];
+        const auto rows = obsRows.constFind(row.Name);
+        if (rows == obsRows.constEnd())
+            continue;
+        const int k = seen[row.Name]++;
+        if (k < rows->size() && rows->at(k) != row.Filename && !choices.contains(row.Filename))
+            choices.insert(row.Filename, rows->at(k));
+    }
+    return choices;
+}
+
+} // namespace tessary

@@ -81,3 +81,12 @@ LiveDifferences differencesBetween(const Catalogue &fromFile, const Catalogue &f
                                    const LiveSnapshot &snapshot);
 
 } // namespace tessary
+
+namespace tessary {
+
+// "Use what OBS has now": for each source OBS Studio holds, its k-th row's
+// path for the file's k-th row of the same source where they differ, as
+// choices that relink the held text.
+RelinkChoices choicesFromObs(const Catalogue &fromFile, const Catalogue &fromObs);
+
+} // namespace tessary
