@@ -1,5 +1,6 @@
 #include "app/LivePanel.h"
 
+#include "analysis/CollectionName.h"
 #include "app/UserDialogs.h"
 #include "live/LiveSnapshot.h"
 
@@ -25,6 +26,12 @@ LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
     m_useObsButton->setObjectName(QStringLiteral("UseObsNowButton"));
     m_applyButton = new QPushButton(QStringLiteral("Apply in OBS Studio now"), this);
     m_applyButton->setObjectName(QStringLiteral("ApplyInObsButton"));
+    m_switchButton = new QPushButton(QStringLiteral("Open it in OBS Studio"), this);
+    m_switchButton->setObjectName(QStringLiteral("OpenItInObsButton"));
+    m_switchButton->setVisible(false);
+    row->addWidget(m_switchButton);
+    connect(m_switchButton, &QPushButton::clicked, this, &LivePanel::switchInObs);
+    connect(&m_link, &LiveLink::switched, this, &LivePanel::onSwitched);
     m_refreshButton = new QPushButton(QStringLiteral("Ask OBS Studio again"), this);
     m_refreshButton->setObjectName(QStringLiteral("LiveRefreshButton"));
     for (QWidget *w :
@@ -61,6 +68,48 @@ void LivePanel::showBusy(bool busy)
     m_refreshButton->setEnabled(!busy);
     m_applyButton->setEnabled(!busy);
     m_useObsButton->setEnabled(!busy);
+    m_switchButton->setEnabled(!busy);
+}
+
+void LivePanel::offerSwitch(const QString &savedFile)
+{
+    const CollectionNameRead read = readCollectionName(savedFile);
+    m_switchTo = read.ok() ? read.name : QString();
+    m_switchButton->setVisible(!m_switchTo.isEmpty());
+    refresh();
+}
+
+void LivePanel::switchInObs()
+{
+    if (m_switchTo.isEmpty() || m_link.busy())
+        return;
+    if (m_status.live() &&
+        !m_dialogs.ask(this, QStringLiteral("OBS Studio is streaming or recording. Switch it to "
+                                            "\"%1\" now?")
+                                 .arg(m_switchTo)))
+        return;
+    m_link.switchTo(m_switchTo, m_switchWait);
+}
+
+void LivePanel::onSwitched(SwitchOutcome outcome, const QString &text)
+{
+    switch (outcome) {
+    case SwitchOutcome::Switched:
+        m_switchButton->setVisible(false);
+        say(QStringLiteral("OBS Studio opened \"%1\"").arg(m_switchTo));
+        refresh();
+        return;
+    case SwitchOutcome::NotSwitched:
+        // OBS Studio 29 answers success for a collection written while it
+        // runs, but does not switch to it until its own list changes.
+        say(QStringLiteral("OBS Studio did not switch to \"%1\". Restart OBS Studio, or pick it "
+                           "from OBS Studio's Scene Collection menu after the restart.")
+                .arg(m_switchTo));
+        return;
+    case SwitchOutcome::Failed:
+        say(text);
+        return;
+    }
 }
 
 void LivePanel::say(const QString &text)

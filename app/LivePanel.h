@@ -31,6 +31,11 @@ public:
     // Paths the user accepted after "Locate missing files...": offered to
     // the running OBS Studio when it has this collection open.
     void offerChoices(const RelinkChoices &choices);
+    // A new collection was saved into OBS Studio's folder as savedFile:
+    // "Open it in OBS Studio" asks OBS Studio to switch to it.
+    void offerSwitch(const QString &savedFile);
+    // How long to wait for OBS Studio's word that it switched.
+    void setSwitchWait(std::chrono::milliseconds wait) { m_switchWait = wait; }
     // Asks OBS Studio again.
     void refresh();
 
@@ -43,6 +48,8 @@ private:
     void onSnapshot(const LiveSnapshot &snapshot);
     void onApplied(const LiveApplyOutcome &outcome);
     void applyInObs();
+    void switchInObs();
+    void onSwitched(SwitchOutcome outcome, const QString &text);
     bool loadedIsRunning() const;
     void showBusy(bool busy);
     void say(const QString &text);
@@ -55,6 +62,9 @@ private:
     QPushButton *m_useObsButton;
     QPushButton *m_applyButton;
     QPushButton *m_refreshButton;
+    QPushButton *m_switchButton;
+    QString m_switchTo; // the saved collection's "name"
+    std::chrono::milliseconds m_switchWait{5000};
 
     QString m_said; // shown whenever nothing is under way
     Catalogue m_loaded;

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,6 +146,13 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(this, &TForm1::analysisApplied, m_livePanel,
             [this] { m_livePanel->setLoadedCollection(catalogue()); });
     connect(m_livePanel, &LivePanel::useObsPaths, this, &TForm1::applyRelink);
+    connect(m_migration, &MigrationController::attemptFinished, m_livePanel,
+            [this](const MigrationOutcome &outcome) {
+                // A packed show lies in its bundle, not where OBS Studio looks.
+                if (outcome.saved && QFileInfo(outcome.newFilePath).absolutePath() ==
+                                         QFileInfo(saveFolder()).absoluteFilePath())
+                    m_livePanel->offerSwitch(outcome.newFilePath);
+            });
 
     FormCreate();
     setDonationAddress(kDonationAddress);
@@ -401,6 +409,7 @@ void TForm1::UnpackButtonClick()
         if (!unpacked.leftAsIs.isEmpty())
             m_statusNote = tr("left as they are, leading outside the bundle: %1")
                                .arg(unpacked.leftAsIs.join(QStringLiteral(", ")));
+        m_livePanel->offerSwitch(unpacked.newFilePath);
         openFile(unpacked.newFilePath);
         return;
     }
@@ -591,6 +600,7 @@ void TForm1::SaveRelinkedButtonClick()
     StatusLine status;
     if (saved.saved) {
         status.text = tr("Saved as new collection: %1").arg(saved.path);
+        m_livePanel->offerSwitch(saved.path);
     } else {
         status.text = tr("The relinked collection could not be saved: %1").arg(saved.error);
         status.tone = StatusLine::Tone::Red;

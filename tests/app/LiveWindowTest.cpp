@@ -106,6 +106,43 @@ TEST(LiveWindowTest, AcceptedPathsGoToOBSOnlyAfterYesWhileItStreams)
     EXPECT_TRUE(apply->isHidden());
 }
 
+TEST(LiveWindowTest, OpenItInOBSClaimsASwitchOnlyWhenOBSSaysItHappened)
+{
+    for (const bool switches : {true, false}) {
+        FakeObs obs;
+        obs.switchesCollections = switches;
+        obs.collections << QStringLiteral("Show (relinked 2026.12.15.10.00.00)");
+        WindowHarness window(hostPathStyle(), {}, endpointOf(obs));
+        const QString saved =
+            window.collection("Show (relinked).json", "Show (relinked 2026.12.15.10.00.00)", {});
+        auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+        auto *status = window.child<QLabel>("LiveStatusLabel");
+        auto *openIt = window.child<QPushButton>("OpenItInObsButton");
+        ASSERT_TRUE(panel && openIt);
+        panel->setSwitchWait(300ms);
+        panel->offerSwitch(saved);
+        ASSERT_FALSE(openIt->isHidden());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openIt->isEnabled(); }, 5000));
+        openIt->click();
+        if (switches) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return status->text().startsWith("OBS Studio is running: Show (relinked"); },
+                5000))
+                << status->text().toStdString();
+            EXPECT_TRUE(openIt->isHidden());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return status->text().startsWith("OBS Studio did not switch"); }, 5000))
+                << status->text().toStdString();
+            EXPECT_EQ(status->text(),
+                      "OBS Studio did not switch to \"Show (relinked 2026.12.15.10.00.00)\". "
+                      "Restart OBS Studio, or pick it from OBS Studio's Scene Collection menu "
+                      "after the restart.");
+            EXPECT_EQ(obs.currentCollection, "Show");
+        }
+    }
+}
+
 TEST(LiveWindowTest, AStalledOBSLeavesTheWindowFreeAndEndsAtTheTimeLimit)
 {
     FakeObs obs;
