@@ -151,6 +151,7 @@ void LivePanel::onStatus(const LiveSnapshot &status)
             text += QStringLiteral(" (recording)");
         say(text);
     }
+    emit runningCollectionChanged(status.ok() ? status.collectionName : QString());
     m_openInObsLabel->setVisible(loadedIsRunning());
     m_applyButton->setVisible(!m_offered.isEmpty() && loadedIsRunning());
     if (loadedIsRunning())

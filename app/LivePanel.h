@@ -42,6 +42,9 @@ public:
 signals:
     // "Use what OBS has now": the loaded text is to take these paths.
     void useObsPaths(const tessary::RelinkChoices &choices);
+    // The "name" of the collection the running OBS Studio has open; empty
+    // when it is not running.
+    void runningCollectionChanged(const QString &name);
 
 private:
     void onStatus(const LiveSnapshot &status);

@@ -10,6 +10,7 @@
 #include "app/LivePanel.h"
 #include "app/OpenItemTab.h"
 #include "app/RelinkDialog.h"
+#include "app/RunningCollectionMark.h"
 #include "app/StartPage.h"
 #include "app/StatusLineLabel.h"
 #include "app/UserDialogsQuestions.h"
@@ -146,6 +147,10 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(this, &TForm1::analysisApplied, m_livePanel,
             [this] { m_livePanel->setLoadedCollection(catalogue()); });
     connect(m_livePanel, &LivePanel::useObsPaths, this, &TForm1::applyRelink);
+    connect(m_livePanel, &LivePanel::runningCollectionChanged, m_startPage,
+            [this](const QString &name) {
+                markRunningCollection(*m_startPage->list(), StartPage::NameColumn, name);
+            });
     connect(m_migration, &MigrationController::attemptFinished, m_livePanel,
             [this](const MigrationOutcome &outcome) {
                 // A packed show lies in its bundle, not where OBS Studio looks.

@@ -4,11 +4,13 @@
 // question while it streams, and a stalled OBS Studio that leaves the window
 // free. These walk real files, so they run in the host's path style.
 #include "app/LivePanel.h"
+#include "app/StartPage.h"
 #include "app/WindowHarness.h"
 #include "support/FakeObs.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,40 @@ TEST(LiveWindowTest, TheRunningCollectionIsMarkedAndItsCurrentPathsCanBeTaken)
     window.child<QPushButton>("LiveRefreshButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().endsWith("Other"); }, 5000));
     EXPECT_TRUE(openInObs->isHidden());
+}
+
+TEST(LiveWindowTest, TheStartPageMarksTheCollectionOBSHasOpen)
+{
+    FakeObs obs;
+    WindowHarness window(hostPathStyle(),
+                         {{"config/obs-studio/basic/scenes", CollectionFolderKind::Ordinary}},
+                         endpointOf(obs));
+    window.collection("config/obs-studio/basic/scenes/Show.json", "Show", {});
+    window.collection("config/obs-studio/basic/scenes/Other.json", "Other", {});
+    auto *page = window.form->findChild<StartPage *>();
+    ASSERT_NE(page, nullptr);
+    page->refresh();
+    page->waitForListing();
+    ASSERT_EQ(page->list()->rowCount(), 2);
+    window.child<QPushButton>("LiveRefreshButton")->click();
+    auto textOf = [&](const QString &name) {
+        for (int row = 0; row < page->list()->rowCount(); ++row) {
+            const QString text = page->list()->item(row, StartPage::NameColumn)->text();
+            if (text.startsWith(name + " ") || text == name)
+                return text;
+        }
+        return QString();
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return textOf("Show") == "Show  (Open in OBS Studio now)"; }, 5000))
+        << textOf("Show").toStdString();
+    EXPECT_EQ(textOf("Other"), "Other");
+
+    obs.currentCollection = QStringLiteral("Other");
+    window.child<QPushButton>("LiveRefreshButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return textOf("Other") == "Other  (Open in OBS Studio now)"; }, 5000));
+    EXPECT_EQ(textOf("Show"), "Show");
 }
 
 TEST(LiveWindowTest, AcceptedPathsGoToOBSOnlyAfterYesWhileItStreams)

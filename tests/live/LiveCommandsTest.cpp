@@ -232,3 +232,48 @@ TEST(LiveCommands, TheCommandLineNeverTakesThePasswordItself)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LiveSnapshot, ChangesCarryTheNewPathInOBSsFormInBothPathStyles)
+{
+    struct Case
+    {
+        PathStyle style;
+        QString held, missing, found, sent;
+    };
+    const Case cases[] = {
+        {PathStyle::Windows, "C:/Old/Bühne/logo.png", "C:\\Old\\Bühne\\logo.png",
+         "D:\\New\\logo.png", "D:/New/logo.png"},
+        {PathStyle::Posix, "/old/Bühne/logo.png", "/old/Bühne/logo.png", "/new/logo.png",
+         "/new/logo.png"},
+    };
+    for (const Case &c : cases) {
+        LiveSnapshot snapshot;
+        snapshot.collectionName = "Show";
+        snapshot.inputs = {
+            {"Logo", "image_source", "image_source", {{"file", c.held}}, {}},
+            {"Other", "image_source", "image_source", {{"file", c.held + ".bak"}}, {}},
+            {"List",
+             "vlc_source_v2",
+             "vlc_source",
+             {{"playlist", QJsonArray{QJsonObject{{"value", c.held}, {"hidden", false}}}},
+              {"loop", true}},
+             {}}};
+        const Catalogue catalogue = analyseSnapshot(snapshot, c.style).catalogue;
+        ASSERT_EQ(catalogue.SourceCount(), 3);
+        EXPECT_EQ(catalogue.SourceList[1].Filename, c.missing);
+
+        const QVector<LiveChange> changes =
+            liveChangesFor(snapshot, catalogue, {{c.missing, c.found}}, c.style);
+        ASSERT_EQ(changes.size(), 2); // "Other" holds another path
+        EXPECT_EQ(changes[0].inputName, "Logo");
+        EXPECT_EQ(changes[0].settings, QJsonObject({{"file", c.sent}}));
+        // An array goes whole, its other members kept; "loop" is not sent.
+        EXPECT_EQ(changes[1].settings,
+                  QJsonObject({{"playlist",
+                                QJsonArray{QJsonObject{{"value", c.sent}, {"hidden", false}}}}}));
+    }
+}
+
+} // namespace
