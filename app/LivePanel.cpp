@@ -57,15 +57,23 @@ LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
     refresh();
 }
 
+QList<QWidget *> LivePanel::focusChain() const
+{
+    return {m_useObsButton, m_applyButton, m_switchButton, m_refreshButton};
+}
+
 void LivePanel::refresh()
 {
+    // Stays pressable (and in the tab order) while OBS Studio is asked; a
+    // question already under way is not asked twice.
+    if (m_link.busy() && sender() == m_refreshButton)
+        return;
     m_link.readStatus();
 }
 
 void LivePanel::showBusy(bool busy)
 {
     m_statusLabel->setText(busy ? QStringLiteral("Asking OBS Studio...") : m_said);
-    m_refreshButton->setEnabled(!busy);
     m_applyButton->setEnabled(!busy);
     m_useObsButton->setEnabled(!busy);
     m_switchButton->setEnabled(!busy);

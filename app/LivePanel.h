@@ -36,6 +36,8 @@ public:
     void offerSwitch(const QString &savedFile);
     // How long to wait for OBS Studio's word that it switched.
     void setSwitchWait(std::chrono::milliseconds wait) { m_switchWait = wait; }
+    // Its buttons in reading order, for the window's tab order.
+    QList<QWidget *> focusChain() const;
     // Asks OBS Studio again.
     void refresh();
 

@@ -144,12 +144,19 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
                               services.obsTimeLimit, this);
     m_livePanel = new LivePanel(*link, *m_dialogs, m_header);
     static_cast<QBoxLayout *>(m_header->layout())->insertWidget(1, m_livePanel);
+    QWidget *before = m_header->openButton();
+    for (QWidget *button : m_livePanel->focusChain()) {
+        setTabOrder(before, button);
+        before = button;
+    }
+    setTabOrder(before, m_header->donationButton());
     connect(this, &TForm1::analysisApplied, m_livePanel,
             [this] { m_livePanel->setLoadedCollection(catalogue()); });
     connect(m_livePanel, &LivePanel::useObsPaths, this, &TForm1::applyRelink);
     connect(m_livePanel, &LivePanel::runningCollectionChanged, m_startPage,
             [this](const QString &name) {
-                markRunningCollection(*m_startPage->list(), StartPage::NameColumn, name);
+                if (m_startPage) // nullptr from leaving it until it is deleted
+                    markRunningCollection(*m_startPage->list(), StartPage::NameColumn, name);
             });
     connect(m_migration, &MigrationController::attemptFinished, m_livePanel,
             [this](const MigrationOutcome &outcome) {

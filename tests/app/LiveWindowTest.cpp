@@ -187,7 +187,6 @@ TEST(LiveWindowTest, AStalledOBSLeavesTheWindowFreeAndEndsAtTheTimeLimit)
     auto *status = window.child<QLabel>("LiveStatusLabel");
     auto *refresh = window.child<QPushButton>("LiveRefreshButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Asking OBS Studio..."; }, 2000));
-    EXPECT_FALSE(refresh->isEnabled());
     // The window goes on answering meanwhile.
     const QString loaded =
         window.collection("Show.json", "Show", {{"Logo", window.place("x.png")}});
@@ -197,6 +196,7 @@ TEST(LiveWindowTest, AStalledOBSLeavesTheWindowFreeAndEndsAtTheTimeLimit)
         [&] { return status->text() == "OBS Studio did not answer in time."; }, 5000))
         << status->text().toStdString();
     EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_FALSE(window.child<QPushButton>("UseObsNowButton")->isVisible());
 
     WindowHarness nothing; // nothing listens
     auto *none = nothing.child<QLabel>("LiveStatusLabel");
