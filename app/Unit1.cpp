@@ -7,8 +7,10 @@
 #include "app/DroppedFile.h"
 #include "app/HeaderStrip.h"
 #include "app/ItemPictures.h"
+#include "app/LivePanel.h"
 #include "app/OpenItemTab.h"
 #include "app/RelinkDialog.h"
+#include "app/RunningCollectionMark.h"
 #include "app/StartPage.h"
 #include "app/StatusLineLabel.h"
 #include "app/UserDialogsQuestions.h"
@@ -16,6 +18,7 @@
 #include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
+#include "live/ObsServerSettings.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
 #include "migration/MovedUnpacking.h"
@@ -30,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,6 +139,34 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
         m_progress->setValue(done);
     });
     connect(m_openJob, &CollectionOpenJob::finished, this, &TForm1::applyOpened);
+
+    // The running OBS Studio, asked from a thread of its own.
+    auto *link = new LiveLink(services.obsEndpoints ? *services.obsEndpoints
+                                                    : userObsEndpoints(m_paths.collectionFolders),
+                              services.obsTimeLimit, this);
+    m_livePanel = new LivePanel(*link, *m_dialogs, m_header);
+    static_cast<QBoxLayout *>(m_header->layout())->insertWidget(1, m_livePanel);
+    QWidget *before = m_header->openButton();
+    for (QWidget *button : m_livePanel->focusChain()) {
+        setTabOrder(before, button);
+        before = button;
+    }
+    setTabOrder(before, m_header->donationButton());
+    connect(this, &TForm1::analysisApplied, m_livePanel,
+            [this] { m_livePanel->setLoadedCollection(catalogue()); });
+    connect(m_livePanel, &LivePanel::useObsPaths, this, &TForm1::applyRelink);
+    connect(m_livePanel, &LivePanel::runningCollectionChanged, m_startPage,
+            [this](const QString &name) {
+                if (m_startPage) // nullptr from leaving it until it is deleted
+                    markRunningCollection(*m_startPage->list(), StartPage::NameColumn, name);
+            });
+    connect(m_migration, &MigrationController::attemptFinished, m_livePanel,
+            [this](const MigrationOutcome &outcome) {
+                // A packed show lies in its bundle, not where OBS Studio looks.
+                if (outcome.saved && QFileInfo(outcome.newFilePath).absolutePath() ==
+                                         QFileInfo(saveFolder()).absoluteFilePath())
+                    m_livePanel->offerSwitch(outcome.newFilePath);
+            });
 
     FormCreate();
     setDonationAddress(kDonationAddress);
@@ -429,6 +461,7 @@ void TForm1::UnpackButtonClick()
             m_statusNote = tr("left as they are, leading outside the bundle: %1")
                                .arg(unpacked.leftAsIs.join(QStringLiteral(", ")));
         showUnpackNotes(moved);
+        m_livePanel->offerSwitch(unpacked.newFilePath);
         openFile(unpacked.newFilePath);
         return;
     }
@@ -590,7 +623,10 @@ void TForm1::LocateButtonClick()
         new RelinkDialog(missingItemsOf(catalogue()), *m_dialogs, previewPictures(),
                          folderPart(m_openedFileName, m_paths.style), m_paths.style, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { applyRelink(dialog->choices()); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_livePanel->offerChoices(dialog->choices());
+        applyRelink(dialog->choices());
+    });
     dialog->open();
     // The first folder is asked for at once; the search starts when one is given.
     dialog->addFolder();
@@ -620,6 +656,7 @@ void TForm1::SaveRelinkedButtonClick()
     StatusLine status;
     if (saved.saved) {
         status.text = tr("Saved as new collection: %1").arg(saved.path);
+        m_livePanel->offerSwitch(saved.path);
     } else {
         status.text = tr("The relinked collection could not be saved: %1").arg(saved.error);
         status.tone = StatusLine::Tone::Red;

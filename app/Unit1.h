@@ -23,6 +23,7 @@ namespace tessary {
 class CollectionOpenJob;
 class StatusLineLabel;
 class HeaderStrip;
+class LivePanel;
 class LogTab;
 class MigrationController;
 class MigrationQuestions;
@@ -172,6 +173,7 @@ private:
     ReviewModel *m_reviewModel = nullptr;
 
     HeaderStrip *m_header = nullptr;
+    LivePanel *m_livePanel = nullptr;
     StatusLineLabel *m_analysisLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QTabWidget *m_mainTabControl = nullptr;

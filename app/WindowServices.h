@@ -6,8 +6,10 @@
 #include "app/SystemShell.h"
 #include "app/UserDialogs.h"
 #include "core/HostPaths.h"
+#include "live/ObsConnection.h"
 #include "migration/MigrationLog.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,11 @@ struct WindowServices
     std::optional<HostPaths> paths;       // the host's own when empty
     // The migration's clock, the system's when null; it outlives the window.
     const MigrationClock *clock = nullptr;
+    // Where the running OBS Studio is asked; empty: its own settings in the
+    // configuration folders of paths' collection folders.
+    std::optional<QVector<ObsEndpoint>> obsEndpoints;
+    // How long OBS Studio may take to answer, each request.
+    std::chrono::milliseconds obsTimeLimit{5000};
 };
 
 } // namespace tessary

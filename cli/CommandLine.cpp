@@ -37,6 +37,60 @@ const CommandShape kCommands[] = {
      {QStringLiteral("the collection file"), QStringLiteral("the bundle folder")}},
 };
 
+CommandLine parseLive(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return usageError(QStringLiteral("live needs status, check or relink"));
+    CommandLine result;
+    const QString &sub = arguments.first();
+    if (sub == QLatin1String("status"))
+        result.action = CommandLine::Action::LiveStatus;
+    else if (sub == QLatin1String("check"))
+        result.action = CommandLine::Action::LiveCheck;
+    else if (sub == QLatin1String("relink"))
+        result.action = CommandLine::Action::LiveRelink;
+    else
+        return usageError(QStringLiteral("unknown live command \"%1\"").arg(sub));
+
+    QStringList operands;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        const bool takesValue = a == QLatin1String("--port") || a == QLatin1String("--host") ||
+                                a == QLatin1String("--password-file");
+        if (takesValue && i + 1 >= arguments.size())
+            return usageError(QStringLiteral("%1 needs a value").arg(a));
+        if (a == QLatin1String("--port")) {
+            bool ok = false;
+            const uint port = arguments[++i].toUInt(&ok);
+            if (!ok || port == 0 || port > 65535)
+                return usageError(QStringLiteral("--port needs a number from 1 to 65535"));
+            result.port = static_cast<quint16>(port);
+        } else if (a == QLatin1String("--host")) {
+            result.host = arguments[++i];
+        } else if (a == QLatin1String("--password-file")) {
+            result.passwordFile = arguments[++i];
+        } else if (a == QLatin1String("--yes-while-live")) {
+            result.yesWhileLive = true;
+        } else if (a == QLatin1String("--first")) {
+            result.takeFirstOfTies = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usageError(QStringLiteral("live: unknown option \"%1\"").arg(a));
+        } else if (a.isEmpty()) {
+            return usageError(QStringLiteral("live: an argument is empty"));
+        } else {
+            operands << a;
+        }
+    }
+    if (result.action == CommandLine::Action::LiveRelink) {
+        if (operands.isEmpty())
+            return usageError(QStringLiteral("live relink needs at least one folder"));
+        result.searchFolders = operands;
+    } else if (!operands.isEmpty()) {
+        return usageError(QStringLiteral("live %1 takes no folder").arg(sub));
+    }
+    return result;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -47,6 +101,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return commandLine(CommandLine::Action::Help);
 
     const QString &command = arguments.first();
+    if (command == QLatin1String("live"))
+        return parseLive(arguments.mid(1));
     if (command == QLatin1String("relink")) {
         QStringList operands = arguments.mid(1);
         const bool first = operands.removeAll(QStringLiteral("--first")) > 0;
@@ -111,6 +167,9 @@ QString usageText()
         "       tessary-cli relink [--first] FILE FOLDER...\n"
         "       tessary-cli pack FILE BUNDLE_FOLDER|BUNDLE.zip\n"
         "       tessary-cli unpack BUNDLE_COLLECTION_FILE|BUNDLE.zip [MEDIA_FOLDER]\n"
+        "       tessary-cli live status [CONNECTION]\n"
+        "       tessary-cli live check [CONNECTION]\n"
+        "       tessary-cli live relink [--first] [--yes-while-live] [CONNECTION] FOLDER...\n"
         "       tessary-cli --help\n"
         "\n"
         "report  Prints the analysis report of the OBS Studio scene collection FILE,\n"
@@ -152,6 +211,22 @@ QString usageText()
         "        (camera, screen, window, sound, text) become this system's, and\n"
         "        each change is listed. Exit status: 0 saved and nothing is\n"
         "        missing, 1 nothing saved or something is missing.\n"
+        "\n"
+        "live    Works with the OBS Studio that is running, through its WebSocket\n"
+        "        server (OBS Studio 28 or later). \"status\" says whether it runs,\n"
+        "        which collection it has open and whether it streams or records.\n"
+        "        \"check\" prints the report of the paths OBS Studio holds now (exit\n"
+        "        status 0 nothing missing, 1 something missing). \"relink\" searches\n"
+        "        the FOLDERs as \"relink\" does and gives the running OBS Studio the\n"
+        "        found paths at once, then reads them back (exit status 0 nothing\n"
+        "        missing any more, 1 something still is); while OBS Studio streams or\n"
+        "        records it refuses unless --yes-while-live is given. Nothing is\n"
+        "        saved and OBS Studio's settings are never written.\n"
+        "        CONNECTION: by default 127.0.0.1 with the port and password of your\n"
+        "        OBS Studio's own WebSocket settings. --port PORT and --host HOST\n"
+        "        choose another server; --password-file FILE reads the password from\n"
+        "        the first line of FILE (it is never taken on the command line).\n"
+        "        Exit status 2: no connection to OBS Studio.\n"
         "\n"
         "Exit status 2: the file cannot be read, is not a scene collection, or the\n"
         "command line is wrong.\n");

@@ -15,6 +15,9 @@ struct CommandLine
         Relink,     // find file's missing items under searchFolders
         Pack,       // pack file into the bundle folder targetFolder
         Unpack,     // unpack the bundle's collection file or .zip file
+        LiveStatus, // whether OBS Studio runs, its collection, its outputs
+        LiveCheck,  // the report of what the running OBS Studio holds
+        LiveRelink, // relink the running OBS Studio's missing items
         Help,       // print the usage to standard output
         UsageError, // print problem and the usage to standard error
     };
@@ -25,6 +28,13 @@ struct CommandLine
     QStringList searchFolders;    // Relink only
     bool takeFirstOfTies = false; // Relink: --first
     QString problem;              // why the command line was not understood
+    // The live commands' connection: empty or 0 where OBS Studio's own
+    // settings decide. The password is read from passwordFile, never taken
+    // on the command line.
+    QString host;
+    quint16 port = 0;
+    QString passwordFile;
+    bool yesWhileLive = false; // LiveRelink: go on while streaming or recording
 };
 
 // arguments: the command line without the program's name.

@@ -2,6 +2,7 @@
 
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/StatusLine.h"
+#include "cli/LiveCommands.h"
 #include "core/HostPaths.h"
 #include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
@@ -183,27 +184,9 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
     return result;
 }
 
-CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
+void describeSearch(const SearchOutcome &found, const RelinkChoices &choices, const OutputSink &out,
+                    CommandResult &result)
 {
-    const QString path = nativeAbsolute(commandLine.file);
-    const OpenedCollection opened = openCollection(path, hostPathStyle());
-    if (!opened.analysis.ok())
-        return unusableCollection(opened);
-    const Catalogue &catalogue = opened.analysis.catalogue;
-    CommandResult result;
-    if (catalogue.ErrorCount() == 0) {
-        out(QStringLiteral("Nothing is missing; no collection saved\n"));
-        result.exitStatus = AllItemsPresent;
-        return result;
-    }
-
-    QStringList roots;
-    for (const QString &folder : commandLine.searchFolders)
-        roots << nativeAbsolute(folder);
-    SearchOptions options;
-    options.ignoreCase = platform::namesIgnoreCase();
-    const SearchOutcome found = searchMissing(missingItemsOf(catalogue), roots, options);
-    const RelinkChoices choices = choicesOf(found, commandLine.takeFirstOfTies);
     for (const SearchResult &item : found.results) {
         const QString &missing = item.missing.path;
         if (item.finding == Finding::NotFound) {
@@ -232,6 +215,30 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
                 .arg(found.unreadable == 1 ? QStringLiteral("1 folder")
                                            : QStringLiteral("%1 folders").arg(found.unreadable),
                      found.unreadable == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+}
+
+CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
+{
+    const QString path = nativeAbsolute(commandLine.file);
+    const OpenedCollection opened = openCollection(path, hostPathStyle());
+    if (!opened.analysis.ok())
+        return unusableCollection(opened);
+    const Catalogue &catalogue = opened.analysis.catalogue;
+    CommandResult result;
+    if (catalogue.ErrorCount() == 0) {
+        out(QStringLiteral("Nothing is missing; no collection saved\n"));
+        result.exitStatus = AllItemsPresent;
+        return result;
+    }
+
+    QStringList roots;
+    for (const QString &folder : commandLine.searchFolders)
+        roots << nativeAbsolute(folder);
+    SearchOptions options;
+    options.ignoreCase = platform::namesIgnoreCase();
+    const SearchOutcome found = searchMissing(missingItemsOf(catalogue), roots, options);
+    const RelinkChoices choices = choicesOf(found, commandLine.takeFirstOfTies);
+    describeSearch(found, choices, out, result);
 
     if (choices.isEmpty()) {
         out(QStringLiteral("Nothing found; no collection saved\n"));
@@ -270,6 +277,10 @@ CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out,
         return runPack(commandLine.file, commandLine.targetFolder, out, stops);
     case CommandLine::Action::Unpack:
         return runUnpack(commandLine.file, commandLine.targetFolder, out);
+    case CommandLine::Action::LiveStatus:
+    case CommandLine::Action::LiveCheck:
+    case CommandLine::Action::LiveRelink:
+        return runLive(commandLine, out);
     case CommandLine::Action::Help:
         return {AllItemsPresent, usageText(), {}, {}};
     case CommandLine::Action::UsageError:

@@ -5,6 +5,8 @@
 
 #include "cli/CommandLine.h"
 #include "platform/StopRequests.h"
+#include "relink/MissingFileSearch.h"
+#include "relink/Relinking.h"
 
 #include <QString>
 #include <functional>
@@ -57,6 +59,11 @@ CommandResult runMigrate(const QString &file, const QString &targetFolder, const
 // items, prints one line per missing item and saves a relinked collection
 // in the user's scene collection folder when any item was found.
 CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out);
+
+// One line per searched item: found, several candidates (the first taken or
+// not) or not found; unreadable folders go to standard error.
+void describeSearch(const SearchOutcome &found, const RelinkChoices &choices, const OutputSink &out,
+                    CommandResult &result);
 
 CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out,
                          platform::StopRequests *stops = nullptr);

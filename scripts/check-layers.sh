@@ -2,7 +2,8 @@
 # The layers' include rule: a folder includes only from itself and the
 # folders below it. Prints every include that breaks the rule and fails.
 #   platform <- core <- analysis <- (migration, report, review) <- app, cli
-#   (relink builds on migration's rewriting)
+#   (relink builds on migration's rewriting; live, the link to a running
+#   OBS Studio, on relink)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,8 +15,9 @@ declare -A below=(
     [report]="platform core analysis"
     [review]="platform core analysis"
     [relink]="platform core analysis migration"
-    [app]="platform core analysis migration report review relink"
-    [cli]="platform core analysis migration report relink"
+    [live]="platform core analysis migration report relink"
+    [app]="platform core analysis migration report review relink live"
+    [cli]="platform core analysis migration report relink live"
 )
 
 broken=0

@@ -1,7 +1,7 @@
 # Debian 12 packages, sourced by the set-up scripts.
 BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-websockets-dev
     qt6-image-formats-plugins qt6-qpa-plugins
     libgl-dev libarchive-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -135,7 +135,8 @@ public:
     // temporary folder (host style only; made by the test).
     explicit WindowHarness(
         PathStyle style = hostPathStyle(),
-        const std::vector<std::pair<QString, CollectionFolderKind>> &collectionFolders = {})
+        const std::vector<std::pair<QString, CollectionFolderKind>> &collectionFolders = {},
+        std::optional<ObsEndpoint> obs = {}, std::chrono::milliseconds obsTimeLimit = {})
         : style(style), m_workingFolder(files.path())
     {
         HostPaths paths;
@@ -158,6 +159,13 @@ public:
         services.dialogs = std::move(dialogs);
         services.shell = std::make_unique<RecordingShell>(shellCalls);
         services.paths = paths;
+        // No OBS Studio unless the test brings its stand-in: a loopback port
+        // where nothing listens.
+        ObsEndpoint nowhere;
+        nowhere.port = 1;
+        services.obsEndpoints = QVector<ObsEndpoint>{obs ? *obs : nowhere};
+        if (obsTimeLimit.count() > 0)
+            services.obsTimeLimit = obsTimeLimit;
         services.clock = &clock;
         form = std::make_unique<TForm1>(std::move(services));
     }

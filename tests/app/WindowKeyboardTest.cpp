@@ -69,10 +69,11 @@ TEST_P(WindowKeyboardTest, TabWalksTheControlsInReadingOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << focusName();
     }
-    // The locate, save and unpack buttons are disabled for this collection.
-    EXPECT_EQ(order, (QStringList{"Button1", "Button2", "tabs", "Button3", "Button7", "Folderlist",
-                                  "ShowMissingOnly", "MasterListBox", "MigrateButton", "PackButton",
-                                  "Button1"}));
+    // The locate, save and unpack buttons are disabled for this collection;
+    // of OBS Studio's, only "Ask OBS Studio again" is shown.
+    EXPECT_EQ(order, (QStringList{"Button1", "LiveRefreshButton", "Button2", "tabs", "Button3",
+                                  "Button7", "Folderlist", "ShowMissingOnly", "MasterListBox",
+                                  "MigrateButton", "PackButton", "Button1"}));
 }
 
 TEST_P(WindowKeyboardTest, EnterAndSpacePressTheFocusedButton)

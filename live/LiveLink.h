@@ -1,0 +1,57 @@
+// The window's link to a running OBS Studio. The connection and every
+// conversation live in a worker thread of their own; this object, on the
+// user-interface thread, only posts work there and passes the answers on
+// as signals. Nothing here waits, so a stalled OBS Studio cannot freeze the
+// window: each request ends at the time limit.
+#pragma once
+
+#include "live/LiveSession.h"
+#include "live/ObsConnection.h"
+
+#include <QObject>
+#include <QThread>
+#include <QVector>
+#include <chrono>
+
+namespace tessary {
+
+class LiveWorker;
+
+class LiveLink : public QObject
+{
+    Q_OBJECT
+public:
+    // endpoints: where to look, the first that answers is used.
+    explicit LiveLink(QVector<ObsEndpoint> endpoints,
+                      std::chrono::milliseconds timeLimit = std::chrono::seconds(5),
+                      QObject *parent = nullptr);
+    ~LiveLink() override;
+
+    // True while a conversation is under way.
+    bool busy() const { return busy_ > 0; }
+
+    // Each answers with the signal of the same name; a failure comes as a
+    // snapshot (or outcome) that says why.
+    void readStatus();
+    void readSnapshot();
+    void apply(const QVector<LiveChange> &changes);
+    void switchTo(const QString &collectionName, std::chrono::milliseconds wait);
+
+signals:
+    void busyChanged(bool busy);
+    void statusRead(const tessary::LiveSnapshot &status);
+    void snapshotRead(const tessary::LiveSnapshot &snapshot);
+    void applied(const tessary::LiveApplyOutcome &outcome);
+    void switched(tessary::SwitchOutcome outcome, const QString &text);
+
+private:
+    friend class LiveWorker;
+    void started();
+    void ended();
+
+    QThread thread_;
+    LiveWorker *worker_ = nullptr; // lives in thread_, deleted when it ends
+    int busy_ = 0;
+};
+
+} // namespace tessary

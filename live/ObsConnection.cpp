@@ -1,0 +1,348 @@
+#include "live/ObsConnection.h"
+
+#include "live/ObsAuth.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
+
+namespace tessary {
+
+namespace {
+
+// obs-websocket's operation codes and close codes (protocol 5).
+enum Op
+{
+    OpHello = 0,
+    OpIdentify = 1,
+    OpIdentified = 2,
+    OpEvent = 5,
+    OpRequest = 6,
+    OpRequestResponse = 7,
+};
+constexpr quint16 CloseAuthenticationFailed = 4009;
+constexpr quint16 CloseUnsupportedRpcVersion = 4010;
+
+// General, Config, Scenes, Inputs and Outputs: the collection switches, the
+// inputs and the stream and record states.
+constexpr int EventSubscriptions = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 3) | (1 << 6);
+
+constexpr int RequestSuccess = 100;
+
+} // namespace
+
+ObsConnection::ObsConnection(QObject *parent) : QObject(parent)
+{
+    handshakeTimer_ = new QTimer(this);
+    handshakeTimer_->setSingleShot(true);
+    connect(handshakeTimer_, &QTimer::timeout, this, [this] { fail(ObsError::TimedOut); });
+}
+
+ObsConnection::~ObsConnection()
+{
+    // Handlers may point into objects that are going away with us: they are
+    // dropped, not called.
+    for (auto &p : pending_)
+        p.done = nullptr;
+    pending_.clear();
+    closeSocket();
+}
+
+void ObsConnection::setTimeLimit(std::chrono::milliseconds limit)
+{
+    timeLimit_ = limit;
+}
+
+void ObsConnection::setState(State state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+void ObsConnection::connectTo(const ObsEndpoint &endpoint)
+{
+    closeSocket();
+    endpoint_ = endpoint;
+    error_ = ObsError::None;
+    errorText_.clear();
+    serverVersion_.clear();
+
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket_ = socket;
+    connect(socket, &QWebSocket::connected, this, &ObsConnection::onConnected);
+    connect(socket, &QWebSocket::disconnected, this, &ObsConnection::onDisconnected);
+    // Qt 6.4 names the signal error(); 6.5 adds errorOccurred().
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            &ObsConnection::onSocketError);
+    connect(socket, &QWebSocket::textMessageReceived, this, &ObsConnection::onMessage);
+    connect(socket, &QWebSocket::binaryMessageReceived, this,
+            [this](const QByteArray &) { fail(ObsError::NotJson); });
+
+    setState(State::Connecting);
+    handshakeTimer_->start(timeLimit_);
+    QUrl url;
+    url.setScheme(QStringLiteral("ws"));
+    url.setHost(endpoint.host);
+    url.setPort(endpoint.port);
+    socket->open(url);
+}
+
+void ObsConnection::disconnectFromObs()
+{
+    endpoint_.password.clear();
+    if (state_ == State::Disconnected)
+        return;
+    fail(ObsError::Dropped);
+}
+
+void ObsConnection::closeSocket()
+{
+    if (!socket_)
+        return;
+    QWebSocket *socket = socket_;
+    socket_ = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void ObsConnection::onConnected()
+{
+    setState(State::Identifying);
+}
+
+void ObsConnection::onDisconnected()
+{
+    if (!socket_)
+        return;
+    if (state_ == State::Connecting) {
+        onSocketError(); // never opened: the socket's error says why
+        return;
+    }
+    const quint16 code = static_cast<quint16>(socket_->closeCode());
+    if (code == CloseAuthenticationFailed)
+        fail(ObsError::WrongPassword);
+    else if (code == CloseUnsupportedRpcVersion)
+        fail(ObsError::OldProtocol);
+    else
+        fail(ObsError::Dropped);
+}
+
+void ObsConnection::onSocketError()
+{
+    if (!socket_)
+        return;
+    const auto error = socket_->error();
+    if (error == QAbstractSocket::RemoteHostClosedError && state_ != State::Connecting) {
+        onDisconnected();
+        return;
+    }
+    if (state_ == State::Connecting && error == QAbstractSocket::ConnectionRefusedError) {
+        fail(endpoint_.serverEnabled ? ObsError::NotRunning : ObsError::ServerOff);
+        return;
+    }
+    if (state_ == State::Ready || state_ == State::Identifying) {
+        fail(ObsError::Dropped);
+        return;
+    }
+    fail(ObsError::Other, socket_->errorString());
+}
+
+void ObsConnection::onMessage(const QString &text)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        fail(ObsError::NotJson);
+        return;
+    }
+    const QJsonObject message = doc.object();
+    const QJsonValue op = message.value(QLatin1String("op"));
+    const QJsonObject d = message.value(QLatin1String("d")).toObject();
+    if (!op.isDouble()) {
+        // obs-websocket 4 sends messages without an operation code.
+        fail(ObsError::OldProtocol);
+        return;
+    }
+    switch (op.toInt()) {
+    case OpHello:
+        onHello(d);
+        break;
+    case OpIdentified:
+        if (state_ != State::Identifying)
+            break;
+        handshakeTimer_->stop();
+        setState(State::Ready);
+        for (const QString &id : std::as_const(unsent_)) {
+            auto it = pending_.find(id);
+            if (it != pending_.end() && !it->sent) {
+                it->sent = true;
+                send(it->message);
+            }
+        }
+        unsent_.clear();
+        emit ready();
+        break;
+    case OpEvent:
+        emit eventReceived(d.value(QLatin1String("eventType")).toString(),
+                           d.value(QLatin1String("eventData")).toObject());
+        break;
+    case OpRequestResponse:
+        onResponse(d);
+        break;
+    default:
+        break;
+    }
+}
+
+void ObsConnection::onHello(const QJsonObject &d)
+{
+    if (state_ != State::Identifying)
+        return;
+    serverVersion_ = d.value(QLatin1String("obsWebSocketVersion")).toString();
+    if (d.value(QLatin1String("rpcVersion")).toInt() < 1) {
+        fail(ObsError::OldProtocol);
+        return;
+    }
+    QJsonObject identify{{QStringLiteral("rpcVersion"), 1},
+                         {QStringLiteral("eventSubscriptions"), EventSubscriptions}};
+    const QJsonValue auth = d.value(QLatin1String("authentication"));
+    if (auth.isObject()) {
+        if (endpoint_.password.isEmpty()) {
+            fail(ObsError::PasswordNeeded);
+            return;
+        }
+        const QJsonObject challenge = auth.toObject();
+        identify.insert(QStringLiteral("authentication"),
+                        obsAuthAnswer(endpoint_.password,
+                                      challenge.value(QLatin1String("salt")).toString(),
+                                      challenge.value(QLatin1String("challenge")).toString()));
+    }
+    endpoint_.password.clear();
+    send(QJsonObject{{QStringLiteral("op"), OpIdentify}, {QStringLiteral("d"), identify}});
+}
+
+void ObsConnection::onResponse(const QJsonObject &d)
+{
+    const QString id = d.value(QLatin1String("requestId")).toString();
+    if (!pending_.contains(id))
+        return;
+    const QJsonObject status = d.value(QLatin1String("requestStatus")).toObject();
+    ObsReply reply;
+    reply.code = status.value(QLatin1String("code")).toInt();
+    reply.data = d.value(QLatin1String("responseData")).toObject();
+    if (!status.value(QLatin1String("result")).toBool()) {
+        reply.error = ObsError::RequestFailed;
+        QString comment = status.value(QLatin1String("comment")).toString();
+        if (comment.isEmpty() && reply.code != RequestSuccess)
+            comment = QStringLiteral("code %1").arg(reply.code);
+        reply.errorText = obsErrorText(ObsError::RequestFailed, comment);
+    }
+    finish(id, std::move(reply));
+}
+
+void ObsConnection::onTimeLimit(const QString &requestId)
+{
+    ObsReply reply;
+    reply.error = ObsError::TimedOut;
+    reply.errorText = obsErrorText(ObsError::TimedOut);
+    finish(requestId, std::move(reply));
+}
+
+void ObsConnection::finish(const QString &requestId, ObsReply reply)
+{
+    auto it = pending_.find(requestId);
+    if (it == pending_.end())
+        return;
+    Pending p = std::move(*it);
+    pending_.erase(it);
+    if (p.timer) {
+        p.timer->stop();
+        p.timer->deleteLater();
+    }
+    reply.requestType = p.type;
+    reply.requestId = requestId;
+    if (p.done)
+        p.done(reply);
+    emit replied(reply);
+}
+
+QString ObsConnection::request(const QString &type, const QJsonObject &data, ReplyHandler done)
+{
+    const QString id = QString::number(nextId_++);
+    QJsonObject d{{QStringLiteral("requestType"), type}, {QStringLiteral("requestId"), id}};
+    if (!data.isEmpty())
+        d.insert(QStringLiteral("requestData"), data);
+
+    Pending p;
+    p.type = type;
+    p.message = QJsonObject{{QStringLiteral("op"), OpRequest}, {QStringLiteral("d"), d}};
+    p.done = std::move(done);
+    p.timer = new QTimer(this);
+    p.timer->setSingleShot(true);
+    connect(p.timer, &QTimer::timeout, this, [this, id] { onTimeLimit(id); });
+
+    if (state_ == State::Disconnected) {
+        // Answered from the event loop, like every other reply.
+        pending_.insert(id, std::move(p));
+        const ObsError why = error_ == ObsError::None ? ObsError::NotRunning : error_;
+        QTimer::singleShot(0, this, [this, id, why] {
+            ObsReply reply;
+            reply.error = why;
+            reply.errorText = obsErrorText(why);
+            finish(id, std::move(reply));
+        });
+        return id;
+    }
+    p.timer->start(timeLimit_);
+    if (state_ == State::Ready) {
+        p.sent = true;
+        send(p.message);
+        p.message = {};
+    } else {
+        unsent_.append(id);
+    }
+    pending_.insert(id, std::move(p));
+    return id;
+}
+
+void ObsConnection::send(const QJsonObject &message)
+{
+    if (socket_)
+        socket_->sendTextMessage(
+            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+void ObsConnection::fail(ObsError error, const QString &detail)
+{
+    if (state_ == State::Disconnected && !socket_)
+        return;
+    handshakeTimer_->stop();
+    closeSocket();
+    endpoint_.password.clear();
+    const bool wasReady = state_ == State::Ready;
+    error_ = error;
+    // A request cut off by a closing connection: the connection was lost
+    // for it, unless the reason says more (a reply that is not JSON).
+    errorText_ = obsErrorText(error, detail);
+    setState(State::Disconnected);
+    unsent_.clear();
+    const ObsError forRequests =
+        (error == ObsError::NotJson || error == ObsError::TimedOut || !wasReady)
+            ? error
+            : ObsError::Dropped;
+    const QStringList ids = pending_.keys();
+    for (const QString &id : ids) {
+        ObsReply reply;
+        reply.error = forRequests;
+        reply.errorText = obsErrorText(forRequests, detail);
+        finish(id, std::move(reply));
+    }
+    emit failed(error, errorText_);
+}
+
+} // namespace tessary

@@ -1,0 +1,207 @@
+// The window beside a running OBS Studio (a stand-in): the live status, the
+// loaded collection recognised as the open one, OBS Studio's current paths
+// taken into the analysis, accepted paths applied in OBS Studio with the
+// question while it streams, and a stalled OBS Studio that leaves the window
+// free. These walk real files, so they run in the host's path style.
+#include "app/LivePanel.h"
+#include "app/StartPage.h"
+#include "app/WindowHarness.h"
+#include "support/FakeObs.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tessary;
+using namespace tessary::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+ObsEndpoint endpointOf(const FakeObs &obs)
+{
+    ObsEndpoint e;
+    e.port = obs.port();
+    e.password = obs.password;
+    return e;
+}
+
+FakeObs::Input imageInput(const QString &name, const QString &path)
+{
+    FakeObs::Input i;
+    i.name = name;
+    i.kind = QStringLiteral("image_source");
+    i.settings = {{"file", path}};
+    return i;
+}
+
+TEST(LiveWindowTest, TheRunningCollectionIsMarkedAndItsCurrentPathsCanBeTaken)
+{
+    FakeObs obs;
+    obs.password = QStringLiteral("pw");
+    WindowHarness window(hostPathStyle(), {}, endpointOf(obs));
+    const QString now = window.picture("now/logo.png", {8, 8});
+    obs.inputs << imageInput("Logo", now);
+    const QString loaded =
+        window.collection("Show.json", "Show", {{"Logo", window.place("before/logo.png")}});
+    window.open(loaded);
+    ASSERT_EQ(window.form->catalogue().ErrorCount(), 1);
+
+    auto *status = window.child<QLabel>("LiveStatusLabel");
+    auto *openInObs = window.child<QLabel>("OpenInObsLabel");
+    auto *differences = window.child<QLabel>("LiveDifferencesLabel");
+    auto *useObs = window.child<QPushButton>("UseObsNowButton");
+    ASSERT_TRUE(status && openInObs && differences && useObs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !useObs->isHidden() && useObs->isEnabled(); }, 5000))
+        << status->text().toStdString();
+    EXPECT_EQ(status->text(), "OBS Studio is running: Show");
+    EXPECT_FALSE(openInObs->isHidden());
+    EXPECT_EQ(openInObs->text(), "Open in OBS Studio now");
+    EXPECT_EQ(differences->text(), "OBS Studio holds other paths than the file for 1 rows");
+    EXPECT_TRUE(differences->toolTip().contains(now));
+
+    useObs->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.form->catalogue().ErrorCount() == 0; }, 5000));
+    EXPECT_EQ(window.form->catalogue().SourceList[1].Filename, now);
+
+    // Another collection open in OBS Studio: no mark.
+    obs.currentCollection = QStringLiteral("Other");
+    window.child<QPushButton>("LiveRefreshButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().endsWith("Other"); }, 5000));
+    EXPECT_TRUE(openInObs->isHidden());
+}
+
+TEST(LiveWindowTest, TheStartPageMarksTheCollectionOBSHasOpen)
+{
+    FakeObs obs;
+    WindowHarness window(hostPathStyle(),
+                         {{"config/obs-studio/basic/scenes", CollectionFolderKind::Ordinary}},
+                         endpointOf(obs));
+    window.collection("config/obs-studio/basic/scenes/Show.json", "Show", {});
+    window.collection("config/obs-studio/basic/scenes/Other.json", "Other", {});
+    auto *page = window.form->findChild<StartPage *>();
+    ASSERT_NE(page, nullptr);
+    page->refresh();
+    page->waitForListing();
+    ASSERT_EQ(page->list()->rowCount(), 2);
+    window.child<QPushButton>("LiveRefreshButton")->click();
+    auto textOf = [&](const QString &name) {
+        for (int row = 0; row < page->list()->rowCount(); ++row) {
+            const QString text = page->list()->item(row, StartPage::NameColumn)->text();
+            if (text.startsWith(name + " ") || text == name)
+                return text;
+        }
+        return QString();
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return textOf("Show") == "Show  (Open in OBS Studio now)"; }, 5000))
+        << textOf("Show").toStdString();
+    EXPECT_EQ(textOf("Other"), "Other");
+
+    obs.currentCollection = QStringLiteral("Other");
+    window.child<QPushButton>("LiveRefreshButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return textOf("Other") == "Other  (Open in OBS Studio now)"; }, 5000));
+    EXPECT_EQ(textOf("Show"), "Show");
+}
+
+TEST(LiveWindowTest, AcceptedPathsGoToOBSOnlyAfterYesWhileItStreams)
+{
+    FakeObs obs;
+    WindowHarness window(hostPathStyle(), {}, endpointOf(obs));
+    const QString gone = window.place("before/logo.png");
+    const QString found = window.picture("found/logo.png", {8, 8});
+    obs.inputs << imageInput("Logo", gone);
+    obs.streaming = true;
+    window.open(window.collection("Show.json", "Show", {{"Logo", gone}}));
+
+    auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+    auto *status = window.child<QLabel>("LiveStatusLabel");
+    auto *apply = window.child<QPushButton>("ApplyInObsButton");
+    ASSERT_TRUE(panel && apply);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().contains("(streaming)"); }, 5000));
+    QTest::qWait(100); // the comparison of paths that follows
+    panel->offerChoices({{gone, found}});
+    ASSERT_FALSE(apply->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return apply->isEnabled(); }, 5000));
+
+    window.dialogs().answerYes = false;
+    apply->click();
+    EXPECT_EQ(window.dialogs().questions.size(), 1);
+    QTest::qWait(100);
+    EXPECT_EQ(obs.input("Logo")->settings.value("file").toString(), gone);
+
+    window.dialogs().answerYes = true;
+    apply->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("OBS Studio took"); }, 5000))
+        << status->text().toStdString();
+    EXPECT_EQ(status->text(), "OBS Studio took the new paths; 0 still missing");
+    EXPECT_EQ(obs.input("Logo")->settings.value("file").toString(), found);
+    EXPECT_TRUE(apply->isHidden());
+}
+
+TEST(LiveWindowTest, OpenItInOBSClaimsASwitchOnlyWhenOBSSaysItHappened)
+{
+    for (const bool switches : {true, false}) {
+        FakeObs obs;
+        obs.switchesCollections = switches;
+        obs.collections << QStringLiteral("Show (relinked 2026.12.15.10.00.00)");
+        WindowHarness window(hostPathStyle(), {}, endpointOf(obs));
+        const QString saved =
+            window.collection("Show (relinked).json", "Show (relinked 2026.12.15.10.00.00)", {});
+        auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+        auto *status = window.child<QLabel>("LiveStatusLabel");
+        auto *openIt = window.child<QPushButton>("OpenItInObsButton");
+        ASSERT_TRUE(panel && openIt);
+        panel->setSwitchWait(300ms);
+        panel->offerSwitch(saved);
+        ASSERT_FALSE(openIt->isHidden());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openIt->isEnabled(); }, 5000));
+        openIt->click();
+        if (switches) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return status->text().startsWith("OBS Studio is running: Show (relinked"); },
+                5000))
+                << status->text().toStdString();
+            EXPECT_TRUE(openIt->isHidden());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return status->text().startsWith("OBS Studio did not switch"); }, 5000))
+                << status->text().toStdString();
+            EXPECT_EQ(status->text(),
+                      "OBS Studio did not switch to \"Show (relinked 2026.12.15.10.00.00)\". "
+                      "Restart OBS Studio, or pick it from OBS Studio's Scene Collection menu "
+                      "after the restart.");
+            EXPECT_EQ(obs.currentCollection, "Show");
+        }
+    }
+}
+
+TEST(LiveWindowTest, AStalledOBSLeavesTheWindowFreeAndEndsAtTheTimeLimit)
+{
+    FakeObs obs;
+    obs.faults[QStringLiteral("GetSceneCollectionList")] = FakeObs::Fault::Silent;
+    WindowHarness window(hostPathStyle(), {}, endpointOf(obs), 300ms);
+    auto *status = window.child<QLabel>("LiveStatusLabel");
+    auto *refresh = window.child<QPushButton>("LiveRefreshButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Asking OBS Studio..."; }, 2000));
+    // The window goes on answering meanwhile.
+    const QString loaded =
+        window.collection("Show.json", "Show", {{"Logo", window.place("x.png")}});
+    window.open(loaded);
+    EXPECT_EQ(window.form->catalogue().SourceCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status->text() == "OBS Studio did not answer in time."; }, 5000))
+        << status->text().toStdString();
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_FALSE(window.child<QPushButton>("UseObsNowButton")->isVisible());
+
+    WindowHarness nothing; // nothing listens
+    auto *none = nothing.child<QLabel>("LiveStatusLabel");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return none->text() == "OBS Studio is not running."; }, 5000))
+        << none->text().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "support/FakeObs.h"
+
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace tessary::test {
+
+namespace {
+
+const QString Salt = QStringLiteral("lM1GncleQOaCu9lT1yeUZhFYnqhsLLP1G5lAGo3ixaI=");
+const QString Challenge = QStringLiteral("+IxH4CnCiqpX1rM9scsNynZzbOe4KhDeYcTNS3PDaeY=");
+
+// The expected answer, worked out here on its own.
+QString expectedAnswer(const QString &password)
+{
+    auto hash = [](const QByteArray &b) {
+        return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toBase64();
+    };
+    return QString::fromLatin1(hash(hash((password + Salt).toUtf8()) + Challenge.toUtf8()));
+}
+
+QString compact(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+FakeObs::FakeObs(QObject *parent) : QObject(parent)
+{
+    server_ = new QWebSocketServer(QStringLiteral("obs-websocket"), QWebSocketServer::NonSecureMode,
+                                   this);
+    server_->listen(QHostAddress::LocalHost, 0);
+    connect(server_, &QWebSocketServer::newConnection, this, &FakeObs::onNewConnection);
+}
+
+FakeObs::~FakeObs()
+{
+    dropClients();
+}
+
+quint16 FakeObs::port() const
+{
+    return server_->serverPort();
+}
+
+FakeObs::Input *FakeObs::input(const QString &name)
+{
+    for (Input &i : inputs)
+        if (i.name == name)
+            return &i;
+    return nullptr;
+}
+
+void FakeObs::dropClients()
+{
+    for (const auto &c : std::as_const(clients_))
+        if (c)
+            c->abort();
+}
+
+void FakeObs::sendEvent(const QString &type, const QJsonObject &data)
+{
+    const QJsonObject message{
+        {"op", 5},
+        {"d", QJsonObject{{"eventType", type}, {"eventIntent", 2}, {"eventData", data}}}};
+    for (const auto &c : std::as_const(clients_))
+        if (c && identified_.value(c))
+            c->sendTextMessage(compact(message));
+}
+
+void FakeObs::onNewConnection()
+{
+    while (QWebSocket *client = server_->nextPendingConnection()) {
+        client->setParent(this);
+        clients_.append(client);
+        connect(client, &QWebSocket::textMessageReceived, this,
+                [this, client](const QString &text) { onMessage(client, text); });
+        connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
+        QJsonObject hello{{"obsWebSocketVersion", "5.1.0"}};
+        if (helloRpcVersion > 0)
+            hello.insert("rpcVersion", helloRpcVersion);
+        if (!password.isEmpty())
+            hello.insert("authentication", QJsonObject{{"challenge", Challenge}, {"salt", Salt}});
+        client->sendTextMessage(compact(QJsonObject{{"op", 0}, {"d", hello}}));
+    }
+}
+
+void FakeObs::onMessage(QWebSocket *client, const QString &text)
+{
+    const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QJsonObject d = message.value("d").toObject();
+    switch (message.value("op").toInt(-1)) {
+    case 1: // Identify
+        // It speaks only the version it greeted with.
+        if (d.value("rpcVersion").toInt() != helloRpcVersion) {
+            client->close(static_cast<QWebSocketProtocol::CloseCode>(4010),
+                          "UnsupportedRpcVersion");
+            return;
+        }
+        if (!password.isEmpty() &&
+            d.value("authentication").toString() != expectedAnswer(password)) {
+            client->close(static_cast<QWebSocketProtocol::CloseCode>(4009),
+                          "Authentication failed.");
+            return;
+        }
+        identified_[client] = true;
+        client->sendTextMessage(
+            compact(QJsonObject{{"op", 2}, {"d", QJsonObject{{"negotiatedRpcVersion", 1}}}}));
+        return;
+    case 6:
+        if (!identified_.value(client)) {
+            client->close(static_cast<QWebSocketProtocol::CloseCode>(4007), "Not identified");
+            return;
+        }
+        answer(client, d);
+        return;
+    default:
+        return;
+    }
+}
+
+void FakeObs::answer(QWebSocket *client, const QJsonObject &request)
+{
+    const QString type = request.value("requestType").toString();
+    const QJsonObject data = request.value("requestData").toObject();
+    received.append({type, data});
+    switch (faults.value(type, Fault::None)) {
+    case Fault::Drop:
+        client->abort();
+        return;
+    case Fault::NotJson:
+        client->sendTextMessage(QStringLiteral("<html>Bad gateway</html>"));
+        return;
+    case Fault::Silent:
+        return;
+    case Fault::Refuse:
+    case Fault::None:
+        break;
+    }
+    bool ok = faults.value(type) != Fault::Refuse;
+    QString comment;
+    QJsonObject responseData;
+    if (ok)
+        responseData = respond(type, data, ok, comment);
+    else
+        comment = QStringLiteral("No source was found by the name of `x`.");
+    QJsonObject status{{"result", ok}, {"code", ok ? 100 : 600}};
+    if (!comment.isEmpty())
+        status.insert("comment", comment);
+    QJsonObject d{{"requestType", type},
+                  {"requestId", request.value("requestId")},
+                  {"requestStatus", status}};
+    if (ok && !responseData.isEmpty())
+        d.insert("responseData", responseData);
+    client->sendTextMessage(compact(QJsonObject{{"op", 7}, {"d", d}}));
+
+    // After the answer, as OBS Studio does.
+    if (ok && type == QLatin1String("SetCurrentSceneCollection") && switchesCollections) {
+        const QString name = data.value("sceneCollectionName").toString();
+        if (name != currentCollection) {
+            currentCollection = name;
+            sendEvent("CurrentSceneCollectionChanged", {{"sceneCollectionName", name}});
+        }
+    }
+}
+
+QJsonObject FakeObs::respond(const QString &type, const QJsonObject &data, bool &ok,
+                             QString &comment)
+{
+    auto notFound = [&] {
+        ok = false;
+        comment = QStringLiteral("No source was found by the name of `%1`.")
+                      .arg(data.value("inputName").toString(data.value("sourceName").toString()));
+        return QJsonObject{};
+    };
+    if (type == QLatin1String("GetVersion"))
+        return {{"obsVersion", "29.0.2"}, {"obsWebSocketVersion", "5.1.0"}, {"rpcVersion", 1}};
+    if (type == QLatin1String("GetSceneCollectionList"))
+        return {{"currentSceneCollectionName", currentCollection},
+                {"sceneCollections", QJsonArray::fromStringList(collections)}};
+    if (type == QLatin1String("GetStreamStatus"))
+        return {{"outputActive", streaming}};
+    if (type == QLatin1String("GetRecordStatus"))
+        return {{"outputActive", recording}};
+    if (type == QLatin1String("GetInputList")) {
+        QJsonArray list;
+        for (const Input &i : std::as_const(inputs))
+            list.append(QJsonObject{
+                {"inputName", i.name}, {"inputKind", i.kind}, {"unversionedInputKind", i.kind}});
+        return {{"inputs", list}};
+    }
+    if (type == QLatin1String("GetInputSettings")) {
+        const Input *i = input(data.value("inputName").toString());
+        if (!i)
+            return notFound();
+        return {{"inputKind", i->kind}, {"inputSettings", i->settings}};
+    }
+    if (type == QLatin1String("SetInputSettings")) {
+        Input *i = input(data.value("inputName").toString());
+        if (!i)
+            return notFound();
+        if (i->refuseSettings) {
+            ok = false;
+            comment = QStringLiteral("The input refused its settings.");
+            return {};
+        }
+        const QJsonObject given = data.value("inputSettings").toObject();
+        if (data.value("overlay").toBool(true)) {
+            for (auto it = given.begin(); it != given.end(); ++it)
+                i->settings.insert(it.key(), it.value());
+        } else {
+            i->settings = given;
+        }
+        return {};
+    }
+    if (type == QLatin1String("GetSourceFilterList")) {
+        const Input *i = input(data.value("sourceName").toString());
+        if (!i)
+            return notFound();
+        QJsonArray list;
+        int index = 0;
+        for (const auto &f : i->filters)
+            list.append(QJsonObject{{"filterName", f.first},
+                                    {"filterKind", f.second.first},
+                                    {"filterIndex", index++},
+                                    {"filterEnabled", true},
+                                    {"filterSettings", f.second.second}});
+        return {{"filters", list}};
+    }
+    if (type == QLatin1String("GetSourceFilter") ||
+        type == QLatin1String("SetSourceFilterSettings")) {
+        Input *i = input(data.value("sourceName").toString());
+        if (!i)
+            return notFound();
+        for (auto &f : i->filters) {
+            if (f.first != data.value("filterName").toString())
+                continue;
+            if (type == QLatin1String("GetSourceFilter"))
+                return {{"filterKind", f.second.first}, {"filterSettings", f.second.second}};
+            const QJsonObject given = data.value("filterSettings").toObject();
+            for (auto it = given.begin(); it != given.end(); ++it)
+                f.second.second.insert(it.key(), it.value());
+            return {};
+        }
+        return notFound();
+    }
+    if (type == QLatin1String("SetCurrentSceneCollection")) {
+        if (!collections.contains(data.value("sceneCollectionName").toString())) {
+            ok = false;
+            comment = QStringLiteral("No scene collection was found by that name.");
+        }
+        return {};
+    }
+    ok = false;
+    comment = QStringLiteral("Your request type is not valid.");
+    return {};
+}
+
+} // namespace tessary::test

@@ -1,0 +1,87 @@
+// A scripted stand-in for OBS Studio's WebSocket server, in the test's own
+// process: it listens on a free loopback port, greets with Hello (with or
+// without a password challenge), checks Identify and answers requests from
+// a small model of a running OBS Studio (inputs, filters, collections,
+// outputs). Single faults can be scripted per request type.
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class QWebSocket;
+class QWebSocketServer;
+
+namespace tessary::test {
+
+class FakeObs : public QObject
+{
+    Q_OBJECT
+public:
+    // What the stand-in does with a request of one type.
+    enum class Fault
+    {
+        None,    // answers from its model
+        Drop,    // closes the connection instead of answering
+        NotJson, // answers with a text that is not JSON
+        Silent,  // never answers
+        Refuse,  // answers result false, code 600 (resource not found)
+    };
+
+    struct Input
+    {
+        QString name;
+        QString kind; // "ffmpeg_source", "image_source", ...
+        QJsonObject settings;
+        // Filters by name: kind and settings.
+        QVector<QPair<QString, QPair<QString, QJsonObject>>> filters;
+        bool refuseSettings = false; // SetInputSettings fails for it
+    };
+
+    explicit FakeObs(QObject *parent = nullptr);
+    ~FakeObs() override;
+
+    quint16 port() const;
+
+    // The greeting: no password means no challenge; rpcVersion 0 leaves the
+    // member out (as a server that speaks no protocol 5).
+    QString password;
+    int helloRpcVersion = 1;
+
+    // The model.
+    QStringList collections{QStringLiteral("Show")};
+    QString currentCollection = QStringLiteral("Show");
+    QVector<Input> inputs;
+    bool streaming = false;
+    bool recording = false;
+    // SetCurrentSceneCollection answers success; whether it switches (and
+    // sends CurrentSceneCollectionChanged) is this.
+    bool switchesCollections = true;
+
+    QHash<QString, Fault> faults;
+    // Every request received: type, data.
+    QVector<QPair<QString, QJsonObject>> received;
+
+    Input *input(const QString &name);
+    void sendEvent(const QString &type, const QJsonObject &data);
+    void dropClients();
+
+private:
+    void onNewConnection();
+    void onMessage(QWebSocket *client, const QString &text);
+    void answer(QWebSocket *client, const QJsonObject &request);
+    // The model's answer: ok, comment, responseData.
+    QJsonObject respond(const QString &type, const QJsonObject &data, bool &ok, QString &comment);
+
+    QWebSocketServer *server_ = nullptr;
+    QVector<QPointer<QWebSocket>> clients_;
+    QHash<QWebSocket *, bool> identified_;
+};
+
+} // namespace tessary::test
