@@ -25,7 +25,7 @@ template <typename Ready> void waitUntil(Ready ready)
 
 CommandResult noConnection(const QString &why)
 {
-    return {NoConnection, {}, QStringLiteral("tessary-cli: ") + why + u'\n'};
+    return {NoConnection, {}, QStringLiteral("tessary-cli: ") + why + u'\n', {}};
 }
 
 QString yesNo(bool value)
@@ -92,7 +92,7 @@ CommandResult runLive(const CommandLine &commandLine, const OutputSink &out,
     waitUntil([&] { return settled; });
     if (!connection.isReady()) {
         if (commandLine.action == CommandLine::Action::LiveStatus)
-            return {NoConnection, connection.errorText() + u'\n', {}};
+            return {NoConnection, connection.errorText() + u'\n', {}, {}};
         return noConnection(connection.errorText());
     }
 
