@@ -543,6 +543,43 @@ bool createFolderPath(const std::u16string &folder)
     return toNative(folder, native) == 0 && makeFolders(native);
 }
 
+#if defined(__linux__) && defined(O_TMPFILE)
+// Linux can copy into a file without a name in the target folder and give it
+// its name only when complete: linkat() never replaces, and a killed copy
+// leaves nothing at all. Returns false, with nothing written under any name,
+// when the file system has no unnamed files or /proc is missing; the caller
+// then goes the partial-name way. copied tells whether that happened.
+bool copyUnnamed(int in, const struct stat &sourceInfo, const std::string &target,
+                 const CopyProgress &progress, bool &copied)
+{
+    copied = false;
+    const std::string folder = folderWithSlash(target);
+    const mode_t mode = sourceInfo.st_mode & 0777;
+    FileDescriptor out(
+        openRetrying(folder.empty() ? std::string(".") : folder, O_TMPFILE | O_WRONLY, mode));
+    if (!out)
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(out.get());
+    if (::access(self.c_str(), F_OK) != 0)
+        return false;
+    // A throwing progress callback leaves only the unnamed file, which the
+    // descriptor's end frees.
+    bool ok = copyContents(in, out.get(), static_cast<std::uint64_t>(sourceInfo.st_size), progress);
+    if (ok) {
+        ::fchmod(out.get(), mode);
+        copyTimes(out.get(), sourceInfo);
+        ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    if (ok && !out.close()) {
+        // Buffered writes failed after all: the name goes again.
+        ::unlink(target.c_str());
+        ok = false;
+    }
+    copied = ok;
+    return true;
+}
+#endif
+
 bool copyFile(const std::u16string &from, const std::u16string &to, const CopyProgress &progress,
               ExistingTarget existing)
 {
@@ -570,6 +607,13 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
         return false;
     }
 
+#if defined(__linux__) && defined(O_TMPFILE)
+    if (existing == ExistingTarget::Keep) {
+        bool copied = false;
+        if (copyUnnamed(in.get(), sourceInfo, target, progress, copied))
+            return copied;
+    }
+#endif
     std::string partial;
     FileDescriptor out(createPartialFile(folderWithSlash(target), mode, partial));
     if (!out)

@@ -535,9 +535,16 @@ TEST_F(FileSystem, ACopyTakesItsNameOnlyWhenComplete)
             [&](std::uint64_t) {
                 ++looks;
                 const std::vector<std::u16string> entries = entriesOf(dir.native(u"out"));
-                EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const auto &e) {
+                // On Linux a copy that must not replace is written without
+                // any name until it is complete.
+                const bool named = std::any_of(entries.begin(), entries.end(), [&](const auto &e) {
                     return e.compare(0, prefix.size(), prefix) == 0;
-                }));
+                });
+#ifndef __linux__
+                EXPECT_TRUE(named);
+#else
+                EXPECT_TRUE(named || existing == platform::ExistingTarget::Keep);
+#endif
                 // The real name: not there yet, or still the file it replaces.
                 if (existing == platform::ExistingTarget::Keep)
                     EXPECT_EQ(std::count(entries.begin(), entries.end(), name), 0);
