@@ -132,6 +132,11 @@ std::string encodeUtf8(std::u16string_view text)
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size; ++i) {
         const char16_t unit = text[i];
+        // Paths are mostly ASCII, which every copy and file test converts.
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+            continue;
+        }
         if (isHighSurrogate(unit) && i + 1 < size && isLowSurrogate(text[i + 1])) {
             const char32_t code =
                 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
