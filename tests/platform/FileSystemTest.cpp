@@ -525,9 +525,11 @@ TEST_F(FileSystem, ACopyTakesItsNameOnlyWhenComplete)
     dir.makeFolder(u"out");
     dir.write(u"out/replaced.bin", "old");
     const std::u16string prefix(platform::partialFilePrefix);
-    for (const auto &[name, existing] :
-         {std::pair{u"kept.bin"s, platform::ExistingTarget::Keep},
-          std::pair{u"replaced.bin"s, platform::ExistingTarget::Replace}}) {
+    for (const auto &target : {std::pair{u"kept.bin"s, platform::ExistingTarget::Keep},
+                               std::pair{u"replaced.bin"s, platform::ExistingTarget::Replace}}) {
+        // Plain names: a lambda cannot capture a structured binding in C++17.
+        const std::u16string &name = target.first;
+        const platform::ExistingTarget existing = target.second;
         SCOPED_TRACE(show(name));
         int looks = 0;
         ASSERT_TRUE(platform::copyFile(
