@@ -215,9 +215,12 @@ TEST_F(MigrationSafetyHostTest, PackInstructionsTakeAFreeNameAndReplaceNothing)
 {
     const QString bundle = tmp.filePath(QStringLiteral("bundle"));
     questions.folder = bundle;
-    const QString collection =
-        QString(kCollection)
-            .replace(QStringLiteral("M/logo.png"), bundle + QStringLiteral("/README.txt"));
+    // The bundle's path goes in after the media folder's placeholder is
+    // spelled out: a temporary folder's name may itself hold "M/".
+    const QString collection = QString(kCollection)
+                                   .replace(QStringLiteral("M/"), mediaJson)
+                                   .replace(mediaJson + QStringLiteral("logo.png"),
+                                            bundle + QStringLiteral("/README.txt"));
     for (const bool loadedIsTheReadme : {true, false}) {
         SCOPED_TRACE(loadedIsTheReadme);
         QDir(bundle).removeRecursively();
@@ -231,7 +234,7 @@ TEST_F(MigrationSafetyHostTest, PackInstructionsTakeAFreeNameAndReplaceNothing)
             put(loadedPath, loadedBytes);
         } else {
             // A medium of the collection is the bundle folder's README.txt.
-            load(collection);
+            loadBytes(collection.toUtf8());
             put(bundle + QStringLiteral("/README.txt"), "a medium's text");
             catalogue.SourceList.add(row("Logo", bundle + QStringLiteral("/README.txt"),
                                          bundle + QStringLiteral("/README.txt")));
