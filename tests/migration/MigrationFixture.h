@@ -105,12 +105,14 @@ protected:
         }
     }
 
-    // Writes the loaded collection file; text's "M/" stands for the media folder.
+    // Writes the loaded collection file; "M/" at the start of a string value
+    // stands for the media folder (only there: a temporary folder's name in
+    // another path may hold the same two letters).
     void load(const QString &json, TextEncoding encoding = TextEncoding::Ansi,
               const QString &fileName = QStringLiteral("show.json"))
     {
         QString text = json;
-        text.replace(QStringLiteral("M/"), mediaJson);
+        text.replace(QStringLiteral("\"M/"), u'"' + mediaJson);
         // OBS Studio writes UTF-8 without a mark: that is what the code page reads.
         loadBytes(encoding == TextEncoding::Ansi ? text.toUtf8()
                                                  : HeldText(text, encoding).toFileBytes(),
