@@ -67,6 +67,34 @@ PlacedCopy CopyOrReuse(const QString &source, const QString &target, ProgressMet
     return placed;
 }
 
+void countFolderFile(PlacedCopy placed, MigrationLog &log, FolderCopyResult &result)
+{
+    switch (placed) {
+    case PlacedCopy::Copied:
+        log.LogmeMig(QStringLiteral("     Copy successful"));
+        break;
+    case PlacedCopy::SameContentThere:
+        log.LogmeMig(QStringLiteral("     The same file is already in the target folder - "
+                                    "not copied again"));
+        break;
+    case PlacedCopy::OwnSource:
+        log.LogmeMig(QStringLiteral("     Not copied - the target is the source file itself"));
+        break;
+    case PlacedCopy::NameTaken:
+        log.LogmeMig(QStringLiteral("     Not copied - another file of this name is already "
+                                    "in the target folder"));
+        break;
+    case PlacedCopy::Failed:
+        break;
+    }
+    if (placed == PlacedCopy::Copied || placed == PlacedCopy::SameContentThere) {
+        ++result.copied;
+    } else {
+        ++result.failed;
+        log.LogmeMig(QStringLiteral("     Copy failed"));
+    }
+}
+
 FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathStyle style,
                                      MigrationLog &log, const FolderCopyOptions &options)
 {
@@ -114,30 +142,7 @@ FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathS
             result.stopped = true;
             break;
         }
-        switch (placed) {
-        case PlacedCopy::Copied:
-            log.LogmeMig(QStringLiteral("     Copy successful"));
-            break;
-        case PlacedCopy::SameContentThere:
-            log.LogmeMig(QStringLiteral("     The same file is already in the target folder - "
-                                        "not copied again"));
-            break;
-        case PlacedCopy::OwnSource:
-            log.LogmeMig(QStringLiteral("     Not copied - the target is the source file itself"));
-            break;
-        case PlacedCopy::NameTaken:
-            log.LogmeMig(QStringLiteral("     Not copied - another file of this name is already "
-                                        "in the target folder"));
-            break;
-        case PlacedCopy::Failed:
-            break;
-        }
-        if (placed == PlacedCopy::Copied || placed == PlacedCopy::SameContentThere) {
-            ++result.copied;
-        } else {
-            ++result.failed;
-            log.LogmeMig(QStringLiteral("     Copy failed"));
-        }
+        countFolderFile(placed, log, result);
         log.LogmeMig(kFileTrailer);
     }
     // Only the files directly in the folder are copied: what is left out is

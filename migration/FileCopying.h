@@ -60,6 +60,10 @@ struct FolderCopyOptions
     const QSet<QString> *sameThere = nullptr;
 };
 
+// Logs how one file of a folder copy ended and counts it as copied (the same
+// content already there counts too) or failed.
+void countFolderFile(PlacedCopy placed, MigrationLog &log, FolderCopyResult &result);
+
 // Copies every plain file directly in SourceDir (no subfolders, no hidden or
 // system files) into TargetDir, which the caller has created. Every step goes
 // to the log, and so does each subfolder that is left out. Unfinished copies

@@ -83,30 +83,7 @@ FolderCopyResult CopyFolderTree(const QString &SourceDir, const QString &TargetD
         } else {
             placed = CopyOrReuse(source + name, target + name, options.meter);
         }
-        switch (placed) {
-        case PlacedCopy::Copied:
-            log.LogmeMig(QStringLiteral("     Copy successful"));
-            break;
-        case PlacedCopy::SameContentThere:
-            log.LogmeMig(QStringLiteral("     The same file is already in the target folder - "
-                                        "not copied again"));
-            break;
-        case PlacedCopy::OwnSource:
-            log.LogmeMig(QStringLiteral("     Not copied - the target is the source file itself"));
-            break;
-        case PlacedCopy::NameTaken:
-            log.LogmeMig(QStringLiteral("     Not copied - another file of this name is already "
-                                        "in the target folder"));
-            break;
-        case PlacedCopy::Failed:
-            break;
-        }
-        if (placed == PlacedCopy::Copied || placed == PlacedCopy::SameContentThere) {
-            ++result.copied;
-        } else {
-            ++result.failed;
-            log.LogmeMig(QStringLiteral("     Copy failed"));
-        }
+        countFolderFile(placed, log, result);
         log.LogmeMig(QString());
     }
     log.LogmeMig(QStringLiteral("  Directory copy ended - ") + QString::number(result.copied) +
