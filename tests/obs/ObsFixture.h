@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ObsHeadless.h"
-#include "ObsInspection.h"
+#include "ObsOpenedFiles.h"
 #include "ObsSession.h"
 #include "support/TestFiles.h"
 

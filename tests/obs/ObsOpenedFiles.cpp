@@ -1,4 +1,4 @@
-#include "ObsInspection.h"
+#include "ObsOpenedFiles.h"
 
 #include "ObsSession.h"
 
@@ -82,7 +82,7 @@ bool allOpened(const QMap<QString, ObsInput> &inputs)
 
 } // namespace
 
-QMap<QString, ObsInput> inspectInputs(ObsSession &session, QString &problem)
+QMap<QString, ObsInput> readInputs(ObsSession &session, QString &problem)
 {
     QMap<QString, ObsInput> inputs;
     const ObsAnswer list = session.request(QStringLiteral("GetInputList"));
@@ -125,7 +125,7 @@ QMap<QString, ObsInput> waitUntilOpened(ObsSession &session, int limitMs, QStrin
     waited.start();
     for (;;) {
         problem.clear();
-        const QMap<QString, ObsInput> inputs = inspectInputs(session, problem);
+        const QMap<QString, ObsInput> inputs = readInputs(session, problem);
         if ((allOpened(inputs) && problem.isEmpty()) || waited.elapsed() > limitMs)
             return inputs;
         QThread::msleep(250);

@@ -22,9 +22,9 @@ struct ObsInput
 
 // Every input of the current collection that names files, by name. A
 // request OBS refuses goes into problem.
-QMap<QString, ObsInput> inspectInputs(ObsSession &session, QString &problem);
+QMap<QString, ObsInput> readInputs(ObsSession &session, QString &problem);
 
-// As inspectInputs, asked again until every input has opened its files or
+// As readInputs, asked again until every input has opened its files or
 // limitMs passed: OBS opens media off its main thread, a moment after the
 // collection loaded or the settings changed.
 QMap<QString, ObsInput> waitUntilOpened(ObsSession &session, int limitMs, QString &problem);
