@@ -184,6 +184,10 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
     return result;
 }
 
+namespace {
+
+// One line per searched item: found, several candidates (the first taken or
+// not) or not found; unreadable folders go to standard error.
 void describeSearch(const SearchOutcome &found, const RelinkChoices &choices, const OutputSink &out,
                     CommandResult &result)
 {
@@ -217,6 +221,22 @@ void describeSearch(const SearchOutcome &found, const RelinkChoices &choices, co
                      found.unreadable == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
+} // namespace
+
+RelinkChoices searchForMissing(const Catalogue &catalogue, const CommandLine &commandLine,
+                               const OutputSink &out, CommandResult &result)
+{
+    QStringList roots;
+    for (const QString &folder : commandLine.searchFolders)
+        roots << nativeAbsolute(folder);
+    SearchOptions options;
+    options.ignoreCase = platform::namesIgnoreCase();
+    const SearchOutcome found = searchMissing(missingItemsOf(catalogue), roots, options);
+    const RelinkChoices choices = choicesOf(found, commandLine.takeFirstOfTies);
+    describeSearch(found, choices, out, result);
+    return choices;
+}
+
 CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
 {
     const QString path = nativeAbsolute(commandLine.file);
@@ -231,15 +251,7 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
         return result;
     }
 
-    QStringList roots;
-    for (const QString &folder : commandLine.searchFolders)
-        roots << nativeAbsolute(folder);
-    SearchOptions options;
-    options.ignoreCase = platform::namesIgnoreCase();
-    const SearchOutcome found = searchMissing(missingItemsOf(catalogue), roots, options);
-    const RelinkChoices choices = choicesOf(found, commandLine.takeFirstOfTies);
-    describeSearch(found, choices, out, result);
-
+    const RelinkChoices choices = searchForMissing(catalogue, commandLine, out, result);
     if (choices.isEmpty()) {
         out(QStringLiteral("Nothing found; no collection saved\n"));
         result.exitStatus = ItemsMissing;

@@ -60,10 +60,11 @@ CommandResult runMigrate(const QString &file, const QString &targetFolder, const
 // in the user's scene collection folder when any item was found.
 CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out);
 
-// One line per searched item: found, several candidates (the first taken or
-// not) or not found; unreadable folders go to standard error.
-void describeSearch(const SearchOutcome &found, const RelinkChoices &choices, const OutputSink &out,
-                    CommandResult &result);
+// Searches the command line's folders for the catalogue's missing items and
+// prints one line per item (found, several candidates, not found; unreadable
+// or missing folders to standard error). The choices the search made itself.
+RelinkChoices searchForMissing(const Catalogue &catalogue, const CommandLine &commandLine,
+                               const OutputSink &out, CommandResult &result);
 
 CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out,
                          platform::StopRequests *stops = nullptr);

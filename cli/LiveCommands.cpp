@@ -39,11 +39,6 @@ QString reportSubject(const LiveSnapshot &snapshot)
     return QStringLiteral("OBS Studio (running): ") + snapshot.collectionName;
 }
 
-QString nativeAbsolute(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 } // namespace
 
 LiveTarget liveTargetFor(const CommandLine &commandLine)
@@ -147,14 +142,7 @@ CommandResult runLive(const CommandLine &commandLine, const OutputSink &out,
         result.exitStatus = ItemsMissing;
         return result;
     }
-    QStringList roots;
-    for (const QString &folder : commandLine.searchFolders)
-        roots << nativeAbsolute(folder);
-    SearchOptions options;
-    options.ignoreCase = platform::namesIgnoreCase();
-    const SearchOutcome found = searchMissing(missingItemsOf(catalogue), roots, options);
-    const RelinkChoices choices = choicesOf(found, commandLine.takeFirstOfTies);
-    describeSearch(found, choices, out, result);
+    const RelinkChoices choices = searchForMissing(catalogue, commandLine, out, result);
     if (choices.isEmpty()) {
         out(QStringLiteral("Nothing found; nothing changed in OBS Studio\n"));
         result.exitStatus = ItemsMissing;

@@ -9,31 +9,12 @@ namespace tessary {
 
 namespace {
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The character of a \u escape at text[at] (the backslash), or -1.
 int escapedCharacter(QStringView text, qsizetype at)
 {
     if (at + 6 > text.size() || text[at + 1] != u'u')
         return -1;
-    int code = 0;
-    for (qsizetype i = at + 2; i < at + 6; ++i) {
-        const int digit = hexDigit(text[i]);
-        if (digit < 0)
-            return -1;
-        code = code * 16 + digit;
-    }
-    return code;
+    return hexQuad(text, at + 2);
 }
 
 // The characters as the text would hold them had the JSON written them raw;
@@ -54,6 +35,27 @@ std::optional<QString> inJsonForm(const std::u16string &characters, platform::Co
 }
 
 } // namespace
+
+int hexQuad(QStringView text, qsizetype from)
+{
+    if (from + 4 > text.size())
+        return -1;
+    int code = 0;
+    for (qsizetype i = from; i < from + 4; ++i) {
+        const char16_t u = text[i].unicode();
+        int digit = -1;
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
 
 QString escapesInTextForm(const QString &json, const TextForm &readAs)
 {

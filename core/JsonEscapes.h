@@ -21,4 +21,7 @@ namespace tessary {
 // does not give back exactly (then the characters read as they are).
 QString escapesInTextForm(const QString &json, const TextForm &readAs);
 
+// The four hexadecimal digits of a \u escape at text[from], or -1.
+int hexQuad(QStringView text, qsizetype from);
+
 } // namespace tessary

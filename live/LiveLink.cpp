@@ -124,33 +124,28 @@ void LiveLink::ended()
 
 void LiveLink::readStatus()
 {
-    started();
-    LiveWorker *w = worker_;
-    QMetaObject::invokeMethod(w, [this, w] {
-        auto done = [this, w](const LiveSnapshot &s) {
-            w->answer([this, s] {
-                ended();
-                emit statusRead(s);
-            });
-        };
-        w->whenConnected([done](LiveSession &session) { session.readStatus(done); },
-                         [done](ObsError e, const QString &t) { done(failedSnapshot(e, t)); });
-    });
+    read(&LiveSession::readStatus, &LiveLink::statusRead);
 }
 
 void LiveLink::readSnapshot()
 {
+    read(&LiveSession::readSnapshot, &LiveLink::snapshotRead);
+}
+
+void LiveLink::read(SessionRead sessionRead, void (LiveLink::*reported)(const LiveSnapshot &))
+{
     started();
     LiveWorker *w = worker_;
-    QMetaObject::invokeMethod(w, [this, w] {
-        auto done = [this, w](const LiveSnapshot &s) {
-            w->answer([this, s] {
+    QMetaObject::invokeMethod(w, [this, w, sessionRead, reported] {
+        auto done = [this, w, reported](const LiveSnapshot &s) {
+            w->answer([this, s, reported] {
                 ended();
-                emit snapshotRead(s);
+                emit(this->*reported)(s);
             });
         };
-        w->whenConnected([done](LiveSession &session) { session.readSnapshot(done); },
-                         [done](ObsError e, const QString &t) { done(failedSnapshot(e, t)); });
+        w->whenConnected(
+            [done, sessionRead](LiveSession &session) { (session.*sessionRead)(done); },
+            [done](ObsError e, const QString &t) { done(failedSnapshot(e, t)); });
     });
 }
 

@@ -48,6 +48,9 @@ private:
     friend class LiveWorker;
     void started();
     void ended();
+    // One read of the running collection, reported by the signal given.
+    using SessionRead = void (LiveSession::*)(std::function<void(const LiveSnapshot &)>);
+    void read(SessionRead sessionRead, void (LiveLink::*reported)(const LiveSnapshot &));
 
     QThread thread_;
     LiveWorker *worker_ = nullptr; // lives in thread_, deleted when it ends

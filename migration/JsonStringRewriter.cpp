@@ -6,33 +6,6 @@ namespace tessary {
 
 namespace {
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// Four hexadecimal digits at body[from], or -1.
-int hexQuad(QStringView body, qsizetype from)
-{
-    if (from + 4 > body.size())
-        return -1;
-    int code = 0;
-    for (qsizetype i = from; i < from + 4; ++i) {
-        const int h = hexValue(body[i]);
-        if (h < 0)
-            return -1;
-        code = code * 16 + h;
-    }
-    return code;
-}
-
 // The value of the literal body (between the quotes), escapes resolved;
 // nullopt for an escape that a JSON parser refuses.
 std::optional<QString> decodeBody(QStringView body)
