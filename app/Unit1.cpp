@@ -19,6 +19,7 @@
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "live/ObsServerSettings.h"
+#include "migration/BundlePaths.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
 #include "migration/MovedUnpacking.h"
@@ -43,7 +44,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace tessary {
 
@@ -605,13 +605,7 @@ void TForm1::updateCollectionButtons()
     const bool idle = !isAnalysing();
     offer(m_openItem->LocateButton(), idle && m_analysisOk && catalogue().ErrorCount() > 0);
     offer(m_openItem->SaveRelinkedButton(), idle && m_relinked);
-    // A packed collection names its media with "./" paths.
-    const auto relative = [](const TSource &row) {
-        return row.OBSPath.startsWith(QLatin1String("./"));
-    };
-    offer(m_openItem->UnpackButton(),
-          idle && m_analysisOk &&
-              std::any_of(catalogue().SourceList.begin(), catalogue().SourceList.end(), relative));
+    offer(m_openItem->UnpackButton(), idle && m_analysisOk && namesBundlePaths(catalogue()));
 }
 
 void TForm1::LocateButtonClick()

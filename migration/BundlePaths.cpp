@@ -6,6 +6,7 @@
 #include "migration/JsonStringRewriter.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace tessary {
 
@@ -18,7 +19,7 @@ ResolvedBundle resolveBundlePaths(const HeldText &text, const Catalogue &catalog
     QSet<QString> seen;
     QStringList relative;
     for (const TSource &row : catalogue.SourceList) {
-        if (row.OBSPath.startsWith(QLatin1String("./")) && !seen.contains(row.OBSPath)) {
+        if (isBundlePath(row) && !seen.contains(row.OBSPath)) {
             seen.insert(row.OBSPath);
             relative << row.OBSPath;
         }
@@ -36,6 +37,16 @@ ResolvedBundle resolveBundlePaths(const HeldText &text, const Catalogue &catalog
     }
     result.JSONfile = HeldText(rewriter.text(), readAs);
     return result;
+}
+
+bool isBundlePath(const TSource &row)
+{
+    return row.OBSPath.startsWith(QLatin1String("./"));
+}
+
+bool namesBundlePaths(const Catalogue &catalogue)
+{
+    return std::any_of(catalogue.SourceList.begin(), catalogue.SourceList.end(), isBundlePath);
 }
 
 } // namespace tessary

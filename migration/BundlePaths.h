@@ -30,4 +30,9 @@ struct ResolvedBundle
 ResolvedBundle resolveBundlePaths(const HeldText &text, const Catalogue &catalogue,
                                   const QString &folder, PathStyle style);
 
+// True when a path of the catalogue is relative to its collection's folder
+// ("./..."), as a packed collection names its media: it can be unpacked.
+bool isBundlePath(const TSource &row);
+bool namesBundlePaths(const Catalogue &catalogue);
+
 } // namespace tessary
