@@ -156,8 +156,8 @@ private:
     std::shared_ptr<OpenedWithReport> m_pendingApply;
 
     HostPaths m_paths;
-    SystemClock m_systemClock;
-    const MigrationClock &m_clock;
+    platform::SystemClock m_systemClock;
+    const platform::Clock &m_clock;
     bool m_analysisOk = false;
     bool m_lastOpenOk = false;
     bool m_migrationState = false;

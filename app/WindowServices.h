@@ -21,7 +21,7 @@ struct WindowServices
     std::unique_ptr<SystemShell> shell;   // the system's opener when null
     std::optional<HostPaths> paths;       // the host's own when empty
     // The migration's clock, the system's when null; it outlives the window.
-    const MigrationClock *clock = nullptr;
+    const platform::Clock *clock = nullptr;
     // Where the running OBS Studio is asked; empty: its own settings in the
     // configuration folders of paths' collection folders.
     std::optional<QVector<ObsEndpoint>> obsEndpoints;

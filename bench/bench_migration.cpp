@@ -28,7 +28,7 @@ public:
     void LogmeMig(const QString &) override {}
 };
 
-class NullClock : public MigrationClock
+class NullClock : public platform::Clock
 {
 public:
     platform::LocalDateTime now() const override { return {2024, 3, 7, 9, 5, 3, 0}; }

@@ -72,7 +72,7 @@ CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bo
     if (!opened.analysis.ok())
         return unusableCollection(opened);
 
-    const SystemClock clock;
+    const platform::SystemClock clock;
     TimestampedLog log(clock, fromU16(platform::regionalTimeSeparator()),
                        [&out](const QString &line) { out(line + QLatin1Char('\n')); });
     MigrationInputs inputs{opened.analysis.catalogue,
@@ -126,7 +126,7 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
     CommandResult result;
     MovedUnpackSetting setting;
     setting.sceneCollectionFolder = HostPaths::ofThisHost().saveFolderFor(path);
-    setting.at = SystemClock().now();
+    setting.at = platform::SystemClock().now();
     MovedUnpackOutcome moved;
     if (isBundleArchive(path)) {
         moved = unpackBundleArchive(
@@ -260,7 +260,8 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
     const RelinkedText relinked = relinkText(opened.JSONfile, catalogue, choices, hostPathStyle());
     const SavedCollection saved = saveAsNewCollection(
         relinked.JSONfile, path, HostPaths::ofThisHost().saveFolderFor(path),
-        newCollectionSuffix(QStringLiteral("relinked"), SystemClock().now()), hostPathStyle());
+        newCollectionSuffix(QStringLiteral("relinked"), platform::SystemClock().now()),
+        hostPathStyle());
     if (!saved.saved) {
         result.standardError += QStringLiteral("tessary-cli: the relinked collection could not "
                                                "be saved as %1: %2\n")

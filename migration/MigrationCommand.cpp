@@ -104,7 +104,7 @@ QString migrationSuffixFor(const platform::LocalDateTime &at)
 }
 
 MigrationCommand::MigrationCommand(MigrationInputs inputs, MigrationLog &log,
-                                   const MigrationClock &clock)
+                                   const platform::Clock &clock)
     : m_in(std::move(inputs)), m_log(log), m_clock(clock)
 {}
 

@@ -76,7 +76,7 @@ struct MigrationOutcome
 class MigrationCommand
 {
 public:
-    MigrationCommand(MigrationInputs inputs, MigrationLog &log, const MigrationClock &clock);
+    MigrationCommand(MigrationInputs inputs, MigrationLog &log, const platform::Clock &clock);
 
     // From the title line to "Starting file copies...": the refusal, the
     // folder dialog, the two confirmations. nullopt when the attempt ended.
@@ -139,7 +139,7 @@ private:
 
     MigrationInputs m_in;
     MigrationLog &m_log;
-    const MigrationClock &m_clock;
+    const platform::Clock &m_clock;
     std::atomic<bool> m_stopRequested{false};
     // The strip's colour when prepare() refused the attempt; nullopt leaves it.
     std::optional<StripColour> m_refusedColour;

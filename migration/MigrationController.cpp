@@ -10,7 +10,7 @@
 namespace tessary {
 
 MigrationController::MigrationController(MigrationQuestions &questions, QObject *parent,
-                                         const MigrationClock *clock)
+                                         const platform::Clock *clock)
     : QObject(parent), m_questions(questions), m_clock(clock ? *clock : m_systemClock)
 {
     m_log = std::make_unique<TimestampedLog>(m_clock, fromU16(platform::regionalTimeSeparator()),

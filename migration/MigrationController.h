@@ -28,7 +28,7 @@ class MigrationController : public QObject
 public:
     // clock: the system's when null.
     explicit MigrationController(MigrationQuestions &questions, QObject *parent = nullptr,
-                                 const MigrationClock *clock = nullptr);
+                                 const platform::Clock *clock = nullptr);
     ~MigrationController() override;
 
     // Starts an attempt: asks the questions now, then copies in the
@@ -71,8 +71,8 @@ private:
     void backgroundEnded();
 
     MigrationQuestions &m_questions;
-    SystemClock m_systemClock;
-    const MigrationClock &m_clock;
+    platform::SystemClock m_systemClock;
+    const platform::Clock &m_clock;
     std::unique_ptr<TimestampedLog> m_log;
     MigrationSession m_session;
     std::shared_ptr<MigrationCommand> m_command;

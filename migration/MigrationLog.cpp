@@ -20,12 +20,7 @@ QString formatLogLine(const platform::LocalDateTime &at, const QString &timeSepa
            QStringLiteral("   ") + MyMessage;
 }
 
-platform::LocalDateTime SystemClock::now() const
-{
-    return platform::localNow();
-}
-
-TimestampedLog::TimestampedLog(const MigrationClock &clock, QString timeSeparator, LineSink sink)
+TimestampedLog::TimestampedLog(const platform::Clock &clock, QString timeSeparator, LineSink sink)
     : m_clock(clock), m_timeSeparator(std::move(timeSeparator)), m_sink(std::move(sink))
 {}
 

@@ -25,20 +25,6 @@ void Logme(const QString &MyMessage);
 QString formatLogLine(const platform::LocalDateTime &at, const QString &timeSeparator,
                       const QString &MyMessage);
 
-// The local clock, so that tests can fix the time.
-class MigrationClock
-{
-public:
-    virtual ~MigrationClock() = default;
-    virtual platform::LocalDateTime now() const = 0;
-};
-
-class SystemClock : public MigrationClock
-{
-public:
-    platform::LocalDateTime now() const override;
-};
-
 // Where the log messages of an attempt go. Implementations that are handed
 // to a background attempt must accept calls from that thread.
 class MigrationLog
@@ -54,12 +40,12 @@ class TimestampedLog : public MigrationLog
 public:
     using LineSink = std::function<void(const QString &line)>;
 
-    TimestampedLog(const MigrationClock &clock, QString timeSeparator, LineSink sink);
+    TimestampedLog(const platform::Clock &clock, QString timeSeparator, LineSink sink);
 
     void LogmeMig(const QString &MyMessage) override;
 
 private:
-    const MigrationClock &m_clock;
+    const platform::Clock &m_clock;
     QString m_timeSeparator;
     LineSink m_sink;
 };

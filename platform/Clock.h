@@ -18,6 +18,21 @@ struct LocalDateTime
 
 LocalDateTime localNow();
 
+// The local clock as an object, so that tests can fix the time. The window
+// and the migration log read the same one.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual LocalDateTime now() const = 0;
+};
+
+class SystemClock : public Clock
+{
+public:
+    LocalDateTime now() const override { return localNow(); }
+};
+
 // The time separator of the user's regional settings (":" on most systems).
 std::u16string regionalTimeSeparator();
 

@@ -19,7 +19,7 @@ public:
     QStringList messages;
 };
 
-class FixedClock : public MigrationClock
+class FixedClock : public platform::Clock
 {
 public:
     platform::LocalDateTime now() const override { return at; }
