@@ -77,6 +77,12 @@ AnalysisControl inFolderOf(const QString &path, PathStyle style, const AnalysisC
     return inFolder;
 }
 
+OpenedCollection analyseHeldText(const QString &path, const HeldText &JSONfile, PathStyle style,
+                                 const AnalysisControl &control)
+{
+    return {path, JSONfile, analyseCollection(JSONfile, style, inFolderOf(path, style, control))};
+}
+
 OpenedCollection openCollection(const QString &path, PathStyle style,
                                 const AnalysisControl &control)
 {

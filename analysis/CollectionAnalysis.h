@@ -52,6 +52,11 @@ struct OpenedCollection
 // path's folder.
 AnalysisControl inFolderOf(const QString &path, PathStyle style, const AnalysisControl &control);
 
+// A text held for the file at path (a relinked one) analysed as that file.
+OpenedCollection analyseHeldText(const QString &path, const HeldText &JSONfile,
+                                 PathStyle style = hostPathStyle(),
+                                 const AnalysisControl &control = {});
+
 // Loads the file and analyses it: the open-and-analyse command without a
 // window.
 OpenedCollection openCollection(const QString &path, PathStyle style = hostPathStyle(),

@@ -6,16 +6,17 @@ namespace tessary {
 
 StatusLine statusLineFor(const AnalysisOutcome &outcome)
 {
+    using Verdict = StatusLine::Verdict;
     if (!outcome.failure.isEmpty())
-        return {outcome.failure, StatusLine::Tone::Red, false};
+        return {outcome.failure, Verdict::NotAnalysed};
     if (outcome.cancelled) // the rows are gone, so nothing was verified
-        return {QStringLiteral("Analysis cancelled"), StatusLine::Tone::White, false};
+        return {QStringLiteral("Analysis cancelled"), Verdict::Cancelled};
     const int errors = outcome.catalogue.ErrorCount();
     if (errors == 0)
-        return {QStringLiteral("All media files verified"), StatusLine::Tone::White, false};
+        return {QStringLiteral("All media files verified"), Verdict::Verified};
     const QString text = QString::number(errors) + (errors == 1 ? QStringLiteral(" error found")
                                                                 : QStringLiteral(" errors found"));
-    return {text, StatusLine::Tone::Red, true};
+    return {text, Verdict::ItemsMissing};
 }
 
 } // namespace tessary

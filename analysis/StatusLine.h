@@ -1,4 +1,5 @@
-// What the status line under the header says after an analysis.
+// What the status line under the header says after an analysis. The window
+// decides how it looks from the verdict.
 #pragma once
 
 #include <QString>
@@ -9,20 +10,21 @@ struct AnalysisOutcome;
 
 struct StatusLine
 {
-    enum class Tone
+    enum class Verdict
     {
-        White,
-        Red
+        Verified,     // every file and folder exists
+        ItemsMissing, // some do not
+        NotAnalysed,  // the text is no scene collection, or could not be read
+        Cancelled,
     };
 
     QString text;
-    Tone tone = Tone::White;
-    bool blinking = false; // toggles every 500 ms while items are missing
+    Verdict verdict = Verdict::Verified;
 };
 
-// "All media files verified" in white; "1 error found" / "N errors found" in
-// red, blinking; a collection that could not be analysed says why, in red;
-// a cancelled analysis says so, in white.
+// "All media files verified"; "1 error found" / "N errors found"; a
+// collection that could not be analysed says why; a cancelled analysis says
+// so.
 StatusLine statusLineFor(const AnalysisOutcome &outcome);
 
 } // namespace tessary

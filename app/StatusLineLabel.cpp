@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 
 namespace tessary {
@@ -48,6 +49,14 @@ void StatusLineLabel::paintEvent(QPaintEvent *)
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.drawText(contentsRect(), int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
                      shownText());
+}
+
+void StatusLineLabel::setTone(Tone tone)
+{
+    setProperty("tone", tone == Tone::Red ? QStringLiteral("red") : QStringLiteral("white"));
+    // The style sheet reads the property on polish.
+    style()->unpolish(this);
+    style()->polish(this);
 }
 
 } // namespace tessary

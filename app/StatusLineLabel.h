@@ -11,7 +11,16 @@ class StatusLineLabel : public QLabel
 {
     Q_OBJECT
 public:
+    enum class Tone
+    {
+        White, // a result to read
+        Red,   // something is missing or failed
+    };
+
     explicit StatusLineLabel(QWidget *parent = nullptr);
+
+    // The colour comes from the style sheet, which reads the tone.
+    void setTone(Tone tone);
 
     // The text as drawn now, shortened to the line's width.
     QString shownText() const;

@@ -1,7 +1,6 @@
 #include "app/Unit1.h"
 
 #include "analysis/CollectionAnalysis.h"
-#include "app/CollectionOpenJob.h"
 #include "app/DarkLook.h"
 #include "app/DonationPage.h"
 #include "app/DroppedFile.h"
@@ -15,15 +14,15 @@
 #include "app/StatusLineLabel.h"
 #include "app/UserDialogsQuestions.h"
 #include "core/AppInfo.h"
-#include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
+#include "flows/CollectionOpenJob.h"
+#include "flows/RelinkFlow.h"
+#include "flows/UnpackFlow.h"
 #include "live/ObsServerSettings.h"
 #include "migration/BundlePaths.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
-#include "migration/MovedUnpacking.h"
-#include "migration/NewCollectionFile.h"
 #include "migration/Unpacking.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
@@ -77,7 +76,8 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     resize(1107, 761);
     applyDarkLook(*this);
 
-    m_reviewModel = new ReviewModel(this);
+    m_loaded = new LoadedCollection(this);
+    m_reviewModel = new ReviewModel(*m_loaded, this);
     m_reviewModel->setPictureProvider(
         [](ItemIcon icon) { return QVariant(itemPicture(icon, kRowPictureSize)); });
 
@@ -94,17 +94,16 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     m_openItem = new OpenItemTab(*m_reviewModel, *m_shell, previewPictures(), m_paths.style);
     m_mainTabControl->addTab(m_openItem, QStringLiteral("Open and analyze"));
     m_reportTab = new ReportTab;
-    m_reporting = m_reportTab;
-    m_reporting->setObjectName(QStringLiteral("Reporting"));
-    m_mainTabControl->addTab(m_reporting, QStringLiteral("Report"));
+    m_reportTab->setObjectName(QStringLiteral("Reporting"));
+    m_mainTabControl->addTab(m_reportTab, QStringLiteral("Report"));
     m_logging = new LogTab;
     m_logging->setObjectName(QStringLiteral("Logging"));
     m_mainTabControl->addTab(m_logging, QStringLiteral("Log"));
     // Until a collection is opened the start page is the only tab.
     m_startPage = new StartPage(m_paths.collectionFolders, m_paths.style);
     m_mainTabControl->insertTab(0, m_startPage, QStringLiteral("Scene collections"));
-    for (QWidget *page :
-         {static_cast<QWidget *>(m_openItem), m_reporting, static_cast<QWidget *>(m_logging)})
+    for (QWidget *page : {static_cast<QWidget *>(m_openItem), static_cast<QWidget *>(m_reportTab),
+                          static_cast<QWidget *>(m_logging)})
         m_mainTabControl->setTabVisible(m_mainTabControl->indexOf(page), false);
     m_migrationQuestions = std::make_unique<UserDialogsQuestions>(*m_dialogs, m_paths.style, this);
     m_migration = new MigrationController(*m_migrationQuestions, this, services.clock);
@@ -126,14 +125,14 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_openItem->UnpackButton(), &QPushButton::clicked, this, &TForm1::UnpackButtonClick);
     connect(m_openItem->SaveRelinkedButton(), &QPushButton::clicked, this,
             &TForm1::SaveRelinkedButtonClick);
-    connect(m_mainTabControl, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
+    connect(m_mainTabControl, &QTabWidget::currentChanged, this,
+            &TForm1::releaseSelectionOffTheReview);
     connect(m_startPage, &StartPage::openRequested, this, &TForm1::openPath);
     connect(m_logging, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
     connect(m_migration, &MigrationController::attemptStarted, this, &TForm1::enterMigrationState);
-    connect(m_migration, &MigrationController::attemptFinished, this,
-            [this](const MigrationOutcome &outcome) { m_JSONfile = outcome.JSONfile; });
+    connect(m_loaded, &LoadedCollection::stateChanged, this, &TForm1::showLoadedState);
 
-    m_openJob = new CollectionOpenJob(m_paths.style, this);
+    m_openJob = new CollectionOpenJob(*m_loaded, m_paths.style, this);
     connect(m_openJob, &CollectionOpenJob::progress, this, [this](int done, int total) {
         m_progress->setRange(0, total);
         m_progress->setValue(done);
@@ -185,11 +184,6 @@ void TForm1::enableKeyboardPress()
 
 TForm1::~TForm1() = default;
 
-const Catalogue &TForm1::catalogue() const
-{
-    return m_reviewModel->catalogue();
-}
-
 QWidget *TForm1::buildStatusStrip(QWidget *parent)
 {
     auto *strip = new QWidget(parent);
@@ -231,9 +225,8 @@ void TForm1::FormCreate()
 
 bool TForm1::isAnalysing() const
 {
-    // The flag covers the moment between the job's end and the arrival of its
-    // result, when the job no longer runs and nothing is pending yet.
-    return m_analysing || m_openJob->isRunning() || m_pendingApply;
+    // Until the report of the loaded collection is shown too.
+    return m_loaded->state() == LoadedCollection::State::Analysing || m_pendingApply;
 }
 
 void TForm1::waitForAnalysis()
@@ -264,7 +257,7 @@ void TForm1::Button1Click()
 
 bool TForm1::openPath(const QString &path)
 {
-    if (isAnalysing() || m_migrationState || path.isEmpty())
+    if (m_loaded->isBusy() || m_pendingApply || path.isEmpty())
         return false;
     // A path from outside enters here, so it is brought into native form here.
     openFile(nativeForm(path, m_paths.style));
@@ -281,52 +274,58 @@ void TForm1::leaveStartPage()
     if (!m_startPage)
         return;
     m_mainTabControl->removeTab(m_mainTabControl->indexOf(m_startPage));
-    for (QWidget *page :
-         {static_cast<QWidget *>(m_openItem), m_reporting, static_cast<QWidget *>(m_logging)})
+    for (QWidget *page : {static_cast<QWidget *>(m_openItem), static_cast<QWidget *>(m_reportTab),
+                          static_cast<QWidget *>(m_logging)})
         m_mainTabControl->setTabVisible(m_mainTabControl->indexOf(page), true);
     m_startPage->deleteLater();
     m_startPage = nullptr;
 }
 
-void TForm1::openFile(const QString &chosen)
+void TForm1::showOpening(const QString &text)
 {
-    if (isBundleArchive(chosen)) {
-        openArchive(chosen);
-        return;
-    }
     leaveStartPage();
     m_mainTabControl->setCurrentWidget(m_openItem);
     m_mainTabControl->show();
-    m_errortimer.stop();
-    m_analysisLabel->setVisible(true);
-    m_analysisLabel->setText(QString());
+    showMessage(text, StatusLineLabel::Tone::White);
     m_openItem->preview()->clear();
-    setAnalysing(true);
-    m_openJob->start(chosen);
+}
+
+void TForm1::openFile(const QString &chosen)
+{
+    if (isBundleArchive(chosen)) {
+        // Extracted beside it and unpacked in the background, then opened.
+        if (m_openJob->startArchive(chosen, unpackSettingFor(chosen, m_paths, m_clock)))
+            showOpening(tr("Unpacking %1 ...").arg(chosen));
+        return;
+    }
+    if (m_openJob->start(chosen))
+        showOpening(QString());
 }
 
 // In two turns of the event loop, so that neither holds the window long: the
-// rows first, then the report, the folder list and the status.
+// rows first (the loaded collection took them), then the report, the folder
+// list and the status.
 void TForm1::applyOpened(const OpenedWithReport &result)
 {
+    if (result.unpacked) {
+        if (result.readFailure.isEmpty())
+            m_statusNote = tr("media extracted into %1").arg(result.unpacked->mediaFolder);
+        showUnpackNotes(*result.unpacked);
+    }
     if (!result.readFailure.isEmpty()) {
         // Nothing of the file was read: the collection loaded before stays,
         // with its list, marks, report and caption.
-        showStatus({tr("Could not open %1: %2").arg(result.opened.path, result.readFailure),
-                    StatusLine::Tone::Red, false});
-        m_lastOpenOk = false;
-        setAnalysing(false);
+        m_statusNote.clear();
+        showMessage(result.unpacked
+                        ? result.readFailure
+                        : tr("Could not open %1: %2").arg(result.opened.path, result.readFailure),
+                    StatusLineLabel::Tone::Red);
         emit analysisApplied();
         return;
     }
-    const OpenedCollection &opened = result.opened;
-    m_openedFileName = opened.path;
-    m_JSONfile = opened.JSONfile;
-    const QString fileName = lastPart(opened.path, m_paths.style);
+    const QString fileName = lastPart(result.opened.path, m_paths.style);
     setWindowTitle(kApplicationTitle + QStringLiteral(" - ") +
                    ExtractPureFilename(fileName, m_paths.style));
-
-    m_reviewModel->FillListbox(opened.analysis.catalogue);
     m_pendingApply = std::make_shared<OpenedWithReport>(result);
     QTimer::singleShot(0, this, &TForm1::finishApplying);
 }
@@ -352,27 +351,34 @@ void TForm1::finishApplying()
         status.text += QStringLiteral(" - ") + m_statusNote;
         m_statusNote.clear();
     }
-    showStatus(status);
-    m_analysisOk = analysis.ok();
-    m_lastOpenOk = m_analysisOk;
-    m_relinked = m_relinkPending && m_analysisOk;
-    m_relinkPending = false;
-    setAnalysing(false);
+    showAnalysisStatus(status);
+    showLoadedState(m_loaded->state());
     emit analysisApplied();
 }
 
-void TForm1::showStatus(const StatusLine &status)
+void TForm1::showAnalysisStatus(const StatusLine &status)
+{
+    switch (status.verdict) {
+    case StatusLine::Verdict::ItemsMissing:
+        showMessage(status.text, StatusLineLabel::Tone::Red, true);
+        return;
+    case StatusLine::Verdict::NotAnalysed:
+        showMessage(status.text, StatusLineLabel::Tone::Red);
+        return;
+    case StatusLine::Verdict::Verified:
+    case StatusLine::Verdict::Cancelled:
+        break;
+    }
+    showMessage(status.text, StatusLineLabel::Tone::White);
+}
+
+void TForm1::showMessage(const QString &text, StatusLineLabel::Tone tone, bool blinking)
 {
     m_errortimer.stop();
     m_analysisLabel->setVisible(true);
-    m_analysisLabel->setText(status.text);
-    m_analysisLabel->setProperty("tone", status.tone == StatusLine::Tone::Red
-                                             ? QStringLiteral("red")
-                                             : QStringLiteral("white"));
-    // The colour comes from the style sheet, which reads the tone on polish.
-    m_analysisLabel->style()->unpolish(m_analysisLabel);
-    m_analysisLabel->style()->polish(m_analysisLabel);
-    if (status.blinking)
+    m_analysisLabel->setText(text);
+    m_analysisLabel->setTone(tone);
+    if (blinking)
         m_errortimer.start(500);
 }
 
@@ -395,7 +401,7 @@ void TForm1::Button2Click()
 
 void TForm1::MigrateButtonClick()
 {
-    startMigration(false);
+    startMigration(MigrationKind::Migrate);
 }
 
 void TForm1::PackButtonClick()
@@ -405,7 +411,7 @@ void TForm1::PackButtonClick()
     // A folder, or one .zip file to send.
     if (m_dialogs->ask(this, tr("Pack into a folder? Choose No to pack into one .zip file to "
                                 "send."))) {
-        startMigration(true);
+        startMigration(MigrationKind::Pack);
         return;
     }
     OpenFileRequest request;
@@ -414,46 +420,38 @@ void TForm1::PackButtonClick()
     request.defaultSuffix = QStringLiteral("zip");
     request.initialFolder = m_paths.migrationStartFolder;
     request.fileName =
-        ExtractPureFilename(lastPart(m_openedFileName, m_paths.style), m_paths.style) +
+        ExtractPureFilename(lastPart(openedFileName(), m_paths.style), m_paths.style) +
         QStringLiteral(".zip");
     const QString file = nativeForm(m_dialogs->chooseNewFile(this, request), m_paths.style);
     if (!file.isEmpty())
-        startMigration(true, file);
+        startMigration(MigrationKind::PackIntoFile, file);
 }
 
-void TForm1::startMigration(bool pack, const QString &archiveFile)
+void TForm1::startMigration(MigrationKind kind, const QString &archiveFile)
 {
     if (isAnalysing())
         return;
     // The migration refuses to start while items are missing; the window
     // says which, beside the refusal in the log.
     const bool refused = catalogue().BlockingErrorCount() > 0;
-    MigrationInputs inputs{
-        catalogue(),  m_JSONfile, m_openedFileName, saveFolder(), m_paths.migrationStartFolder,
-        m_paths.style};
-    inputs.pack = pack;
-    inputs.archiveFile = archiveFile;
-    m_migration->MigrateButtonClick(std::move(inputs));
+    m_migration->start(migrationInputsFor(*m_loaded, m_paths, kind, archiveFile));
     if (refused)
         showRefusal();
 }
 
 void TForm1::UnpackButtonClick()
 {
-    if (isAnalysing() || m_openedFileName.isEmpty())
+    if (isAnalysing() || openedFileName().isEmpty())
         return;
-    MovedUnpackSetting setting{saveFolder(), m_clock.now(), m_paths.style,
-                               obsSystemFor(m_paths.style)};
-    const MovedUnpackOutcome moved = unpackMovedCollection(m_openedFileName, m_JSONfile, setting);
+    const MovedUnpackOutcome moved = unpackLoaded(*m_loaded, m_paths, m_clock);
     const UnpackOutcome &unpacked = moved.unpacked;
-    StatusLine status;
-    status.tone = StatusLine::Tone::Red;
+    QString failure;
     if (!unpacked.ok()) {
-        status.text = unpacked.failure;
+        failure = unpacked.failure;
     } else if (unpacked.resolved.isEmpty()) {
-        status.text = tr("Nothing to unpack: no path of this collection starts with \"./\"");
+        failure = tr("Nothing to unpack: no path of this collection starts with \"./\"");
     } else if (!unpacked.saved) {
-        status.text = tr("The unpacked collection could not be saved: %1").arg(unpacked.saveError);
+        failure = tr("The unpacked collection could not be saved: %1").arg(unpacked.saveError);
     } else {
         // The new collection is what the user goes on with; the status line
         // names the "./" paths that were left as they are.
@@ -465,7 +463,7 @@ void TForm1::UnpackButtonClick()
         openFile(unpacked.newFilePath);
         return;
     }
-    showStatus(status);
+    showMessage(failure, StatusLineLabel::Tone::Red);
 }
 
 void TForm1::showRefusal()
@@ -479,18 +477,16 @@ void TForm1::showRefusal()
     QString list = names.join(QStringLiteral(", "));
     if (missing > names.size())
         list += QStringLiteral(" and %1 more").arg(missing - names.size());
-    StatusLine status;
     // What to do comes before the names, which may run past the line's end
     // (the tool tip and the list have them all).
-    status.text = (missing == 1 ? QStringLiteral("Migration not started: 1 item is missing, "
-                                                 "listed after Close: ")
-                                : QStringLiteral("Migration not started: %1 items are missing, "
-                                                 "listed after Close: ")
-                                      .arg(missing)) +
-                  list;
-    status.tone = StatusLine::Tone::Red;
-    status.blinking = false; // a sentence is read, not noticed
-    showStatus(status);
+    const QString text =
+        (missing == 1 ? QStringLiteral("Migration not started: 1 item is missing, "
+                                       "listed after Close: ")
+                      : QStringLiteral("Migration not started: %1 items are missing, "
+                                       "listed after Close: ")
+                            .arg(missing)) +
+        list;
+    showMessage(text, StatusLineLabel::Tone::Red); // a sentence is read, not noticed
     m_openItem->setMissingOnly(true);
     // Enter on "Close" leads straight to them.
     if (auto *close = m_logging->findChild<QPushButton *>(QStringLiteral("Button4")))
@@ -502,17 +498,15 @@ void TForm1::enterMigrationState()
     // Nothing may read or change the text, the catalogue or the marks until
     // "Close": the open command, the review and the report are held back.
     m_openItem->releaseSelection();
-    setMigrationState(true);
+    m_loaded->beginMigration();
     m_mainTabControl->setCurrentWidget(m_logging);
 }
 
 void TForm1::Button4Click()
 {
-    if (!m_migration->canClose())
+    if (!m_migration->close())
         return;
-    if (std::optional<HeldText> stored = m_migration->Button4Click())
-        m_JSONfile = std::move(*stored);
-    setMigrationState(false);
+    m_loaded->endMigration();
     m_mainTabControl->setCurrentWidget(m_openItem);
 }
 
@@ -529,7 +523,7 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!isAnalysing() && !m_migrationState &&
+    if (!m_loaded->isBusy() && !m_pendingApply &&
         !droppedCollection(event->mimeData(), m_paths.style).isEmpty())
         event->acceptProposedAction();
 }
@@ -557,42 +551,30 @@ void TForm1::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void TForm1::setMigrationState(bool on)
+// While a migration holds the collection, the open command, the review and
+// the report are held back; while an analysis runs, the open command and the
+// review, and the progress shows.
+void TForm1::showLoadedState(LoadedCollection::State state)
 {
-    m_migrationState = on;
-    m_header->controlLayout()->setEnabled(!on);
-    m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_openItem), !on);
-    m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_reporting), !on);
-}
-
-void TForm1::ReportingClick()
-{
-    m_openItem->releaseSelection();
-}
-
-void TForm1::LoggingClick()
-{
-    m_openItem->releaseSelection();
-}
-
-void TForm1::onTabChanged(int index)
-{
-    QWidget *page = m_mainTabControl->widget(index);
-    if (page == m_reporting)
-        ReportingClick();
-    else if (page == m_logging)
-        LoggingClick();
-}
-
-void TForm1::setAnalysing(bool running)
-{
-    m_analysing = running;
-    m_header->controlLayout()->setEnabled(!running);
-    m_openItem->setAnalysing(running);
-    m_progress->setVisible(running);
-    if (running)
+    const bool analysing = state == LoadedCollection::State::Analysing;
+    const bool migrating = state == LoadedCollection::State::Migrating;
+    m_header->controlLayout()->setEnabled(!analysing && !migrating);
+    m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_openItem), !migrating);
+    m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_reportTab), !migrating);
+    m_openItem->setAnalysing(analysing);
+    m_progress->setVisible(analysing);
+    if (analysing)
         m_progress->setRange(0, 0);
     updateCollectionButtons();
+}
+
+void TForm1::releaseSelectionOffTheReview(int tabIndex)
+{
+    // The report and the log show nothing of the selected item, and a
+    // playing preview stops.
+    QWidget *page = m_mainTabControl->widget(tabIndex);
+    if (page == m_reportTab || page == m_logging)
+        m_openItem->releaseSelection();
 }
 
 void TForm1::updateCollectionButtons()
@@ -602,10 +584,10 @@ void TForm1::updateCollectionButtons()
         button->setEnabled(applies);
         button->setVisible(applies);
     };
-    const bool idle = !isAnalysing();
-    offer(m_openItem->LocateButton(), idle && m_analysisOk && catalogue().ErrorCount() > 0);
-    offer(m_openItem->SaveRelinkedButton(), idle && m_relinked);
-    offer(m_openItem->UnpackButton(), idle && m_analysisOk && namesBundlePaths(catalogue()));
+    const bool ready = m_loaded->state() == LoadedCollection::State::Ready && !m_pendingApply;
+    offer(m_openItem->LocateButton(), ready && catalogue().ErrorCount() > 0);
+    offer(m_openItem->SaveRelinkedButton(), ready && m_loaded->hasUnsavedRelink());
+    offer(m_openItem->UnpackButton(), ready && namesBundlePaths(catalogue()));
 }
 
 void TForm1::LocateButtonClick()
@@ -615,7 +597,7 @@ void TForm1::LocateButtonClick()
     m_openItem->releaseSelection();
     auto *dialog =
         new RelinkDialog(missingItemsOf(catalogue()), *m_dialogs, previewPictures(),
-                         folderPart(m_openedFileName, m_paths.style), m_paths.style, this);
+                         folderPart(openedFileName(), m_paths.style), m_paths.style, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         m_livePanel->offerChoices(dialog->choices());
@@ -631,31 +613,33 @@ void TForm1::applyRelink(const RelinkChoices &choices)
 {
     if (choices.isEmpty() || isAnalysing())
         return;
-    const RelinkedText relinked = relinkText(m_JSONfile, catalogue(), choices, m_paths.style);
-    m_relinkPending = true;
-    m_errortimer.stop();
-    m_analysisLabel->setVisible(true);
-    m_openItem->preview()->clear();
-    setAnalysing(true);
-    m_openJob->startWithText(m_openedFileName, relinked.JSONfile);
+    if (m_openJob->startWithText(relinkLoaded(*m_loaded, choices, m_paths.style).JSONfile))
+        m_openItem->preview()->clear();
 }
 
 void TForm1::SaveRelinkedButtonClick()
 {
-    if (!m_relinked || isAnalysing())
+    if (!m_loaded->hasUnsavedRelink() || isAnalysing())
         return;
-    const SavedCollection saved = saveAsNewCollection(
-        m_JSONfile, m_openedFileName, saveFolder(),
-        newCollectionSuffix(QStringLiteral("relinked"), m_clock.now()), m_paths.style);
-    StatusLine status;
+    const SavedCollection saved = saveRelinked(*m_loaded, m_paths, m_clock);
     if (saved.saved) {
-        status.text = tr("Saved as new collection: %1").arg(saved.path);
+        showMessage(tr("Saved as new collection: %1").arg(saved.path),
+                    StatusLineLabel::Tone::White);
         m_livePanel->offerSwitch(saved.path);
     } else {
-        status.text = tr("The relinked collection could not be saved: %1").arg(saved.error);
-        status.tone = StatusLine::Tone::Red;
+        showMessage(tr("The relinked collection could not be saved: %1").arg(saved.error),
+                    StatusLineLabel::Tone::Red);
     }
-    showStatus(status);
+}
+
+void TForm1::showUnpackNotes(const MovedUnpackOutcome &moved)
+{
+    const QStringList notes = moved.notes();
+    if (notes.isEmpty())
+        return;
+    if (!m_statusNote.isEmpty())
+        m_statusNote += QStringLiteral(" - ");
+    m_statusNote += notes.join(QStringLiteral("; "));
 }
 
 } // namespace tessary

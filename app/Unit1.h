@@ -1,12 +1,14 @@
 // The main window: the header strip, the status line and the tab control
-// with the review, the report and the log. It owns the catalogue and the
-// held collection text and wires the controls to the logic.
+// with the review, the report and the log. It owns the loaded collection
+// (LoadedCollection) and wires the controls to the flows that open,
+// migrate, pack, unpack and relink it; it shows what they did.
 #pragma once
 
-#include "analysis/Catalogue.h"
-#include "analysis/HeldText.h"
+#include "analysis/LoadedCollection.h"
 #include "analysis/StatusLine.h"
+#include "app/StatusLineLabel.h"
 #include "app/WindowServices.h"
+#include "flows/MigrationFlow.h"
 #include "relink/Relinking.h"
 
 #include <QMainWindow>
@@ -21,7 +23,6 @@ class QWidget;
 namespace tessary {
 
 class CollectionOpenJob;
-class StatusLineLabel;
 class HeaderStrip;
 class LivePanel;
 class LogTab;
@@ -45,16 +46,16 @@ public:
     explicit TForm1(WindowServices services = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The loaded collection's catalogue; the review model owns it.
-    const Catalogue &catalogue() const;
-    const HeldText &JSONfile() const { return m_JSONfile; }
+    LoadedCollection &loadedCollection() const { return *m_loaded; }
+    const Catalogue &catalogue() const { return m_loaded->catalogue(); }
+    const HeldText &JSONfile() const { return m_loaded->text(); }
     // Full path of the loaded file, as the open dialog gave it.
-    const QString &openedFileName() const { return m_openedFileName; }
+    const QString &openedFileName() const { return m_loaded->path(); }
     // The folder the open dialog starts in: the first collection folder found.
     QString initialFolder() const { return m_paths.openDialogFolder(); }
     // Where new collections made from the loaded one are saved: the
     // collection folder it came from, else initialFolder().
-    QString saveFolder() const { return m_paths.saveFolderFor(m_openedFileName); }
+    QString saveFolder() const { return m_paths.saveFolderFor(m_loaded->path()); }
     PathStyle pathStyle() const { return m_paths.style; }
 
     ReviewModel &reviewModel() const { return *m_reviewModel; }
@@ -72,18 +73,21 @@ public:
     // True while an open-and-analyse runs in the background.
     bool isAnalysing() const;
     // True from a migration's start until "Close" on the "Log" tab.
-    bool inMigrationState() const { return m_migrationState; }
+    bool inMigrationState() const
+    {
+        return m_loaded->state() == LoadedCollection::State::Migrating;
+    }
     // Opens and analyses a file handed over from outside (the command line,
     // a drop, the start page) as the open button does. Refused, like the
     // button, while an analysis or a migration runs.
     bool openPath(const QString &path);
     // The status line's text and whether the last analysis succeeded.
     QString statusText() const;
-    bool analysisOk() const { return m_analysisOk; }
+    bool analysisOk() const { return m_loaded->isAnalysed(); }
     // Whether the last open read its file and analysed it; a file that could
     // not be read leaves the collection before it loaded, and analysisOk()
     // speaks of that one.
-    bool lastOpenOk() const { return m_lastOpenOk; }
+    bool lastOpenOk() const { return m_loaded->readFailure().isEmpty() && analysisOk(); }
     // Blocks until a running analysis has been applied to the window, its
     // report included.
     void waitForAnalysis();
@@ -108,9 +112,8 @@ public slots:
     void LocateButtonClick();
     // "Save as new collection": the relinked text beside the user's others.
     void SaveRelinkedButtonClick();
+    // "Close" on the "Log" tab: leaves the migration state.
     void Button4Click();
-    void ReportingClick();
-    void LoggingClick();
 
 signals:
     void analysisApplied();
@@ -133,17 +136,16 @@ private:
     void finishApplying();
     void showRefusal();
     void enableKeyboardPress();
-    void showStatus(const StatusLine &status);
-    void setAnalysing(bool running);
-    void onTabChanged(int index);
+    // The analysis' line: red and blinking while items are missing.
+    void showAnalysisStatus(const StatusLine &status);
+    void showMessage(const QString &text, StatusLineLabel::Tone tone, bool blinking = false);
+    void showLoadedState(LoadedCollection::State state);
+    void releaseSelectionOffTheReview(int tabIndex);
     void enterMigrationState();
-    void setMigrationState(bool on);
     void applyRelink(const RelinkChoices &choices);
-    void startMigration(bool pack, const QString &archiveFile = {});
+    void startMigration(MigrationKind kind, const QString &archiveFile = {});
     void openFile(const QString &path);
-    // A packed .zip file: extracted and unpacked in the background, then the
-    // unpacked collection is opened.
-    void openArchive(const QString &path);
+    void showOpening(const QString &text);
     void showUnpackNotes(const MovedUnpackOutcome &moved);
     void leaveStartPage();
     void updateCollectionButtons();
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<UserDialogs> m_dialogs;
     std::unique_ptr<SystemShell> m_shell;
     std::unique_ptr<MigrationQuestions> m_migrationQuestions;
+    LoadedCollection *m_loaded = nullptr;
     CollectionOpenJob *m_openJob = nullptr;
     // An analysis whose rows are shown and whose report is still to come.
     std::shared_ptr<OpenedWithReport> m_pendingApply;
@@ -158,17 +161,8 @@ private:
     HostPaths m_paths;
     platform::SystemClock m_systemClock;
     const platform::Clock &m_clock;
-    bool m_analysisOk = false;
-    bool m_lastOpenOk = false;
-    bool m_migrationState = false;
-    bool m_analysing = false;
-    bool m_relinkPending = false; // the running analysis is of a relinked text
-    bool m_relinked = false;
     QString m_statusNote;          // shown after the next analysis' status line
-    bool m_playerPrepared = false; // the held text
-                                   // differs from the loaded file by a relink
-    HeldText m_JSONfile;
-    QString m_openedFileName;
+    bool m_playerPrepared = false; // the preview's back-end was started
     QString m_donationAddress;
     ReviewModel *m_reviewModel = nullptr;
 
@@ -180,7 +174,6 @@ private:
     OpenItemTab *m_openItem = nullptr;
     StartPage *m_startPage = nullptr;
     ReportTab *m_reportTab = nullptr;
-    QWidget *m_reporting = nullptr;
     LogTab *m_logging = nullptr;
     MigrationController *m_migration = nullptr;
     QTimer m_errortimer{this}; // a child, so that it can be found by name

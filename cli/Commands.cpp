@@ -1,17 +1,18 @@
 #include "cli/Commands.h"
 
 #include "analysis/CollectionAnalysis.h"
+#include "analysis/LoadedCollection.h"
 #include "analysis/StatusLine.h"
 #include "cli/LiveCommands.h"
 #include "core/HostPaths.h"
-#include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
+#include "flows/MigrationFlow.h"
+#include "flows/RelinkFlow.h"
+#include "flows/UnpackFlow.h"
 #include "migration/MigrationCommand.h"
 #include "migration/MigrationLog.h"
 #include "migration/MigrationQuestions.h"
-#include "migration/MovedUnpacking.h"
-#include "migration/NewCollectionFile.h"
 #include "migration/Unpacking.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
@@ -41,19 +42,29 @@ CommandResult unusableCollection(const OpenedCollection &opened)
     return result;
 }
 
+// Opens the file as the window's open command does, into loaded; the
+// failure to print when it cannot be analysed.
+std::optional<CommandResult> openInto(LoadedCollection &loaded, const QString &file)
+{
+    const OpenedCollection opened = openCollection(nativeAbsolute(file), hostPathStyle());
+    if (!opened.analysis.ok())
+        return unusableCollection(opened);
+    loaded.beginAnalysis();
+    loaded.take(opened);
+    return std::nullopt;
+}
+
 } // namespace
 
 CommandResult runReport(const QString &file)
 {
     // The report names the file by its full path, as the open dialog gives it.
-    const QString path = nativeAbsolute(file);
-    const OpenedCollection opened = openCollection(path, hostPathStyle());
-    if (!opened.analysis.ok())
-        return unusableCollection(opened);
-
-    const Catalogue &catalogue = opened.analysis.catalogue;
+    LoadedCollection loaded;
+    if (std::optional<CommandResult> unusable = openInto(loaded, file))
+        return *unusable;
+    const Catalogue &catalogue = loaded.catalogue();
     const AnalysisReport report =
-        MakeReport(catalogue, path, opened.JSONfile.form(), hostPathStyle());
+        MakeReport(catalogue, loaded.path(), loaded.text().form(), hostPathStyle());
     CommandResult result;
     result.standardOutput = report.text() + QLatin1Char('\n');
     result.exitStatus = catalogue.ErrorCount() == 0 ? AllItemsPresent : ItemsMissing;
@@ -67,24 +78,19 @@ namespace {
 CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bool pack,
                             const OutputSink &out, platform::StopRequests *stops)
 {
-    const QString path = nativeAbsolute(file);
-    const OpenedCollection opened = openCollection(path, hostPathStyle());
-    if (!opened.analysis.ok())
-        return unusableCollection(opened);
+    LoadedCollection loaded;
+    if (std::optional<CommandResult> unusable = openInto(loaded, file))
+        return *unusable;
 
     const platform::SystemClock clock;
     TimestampedLog log(clock, fromU16(platform::regionalTimeSeparator()),
                        [&out](const QString &line) { out(line + QLatin1Char('\n')); });
-    MigrationInputs inputs{opened.analysis.catalogue,
-                           opened.JSONfile,
-                           path,
-                           HostPaths::ofThisHost().saveFolderFor(path),
-                           fromU16(platform::migrationStartFolder()),
-                           hostPathStyle()};
-    inputs.pack = pack;
-    if (pack && isBundleArchive(targetFolder))
-        inputs.archiveFile = nativeAbsolute(targetFolder);
-    MigrationCommand command(std::move(inputs), log, clock);
+    const MigrationKind kind = !pack                           ? MigrationKind::Migrate
+                               : isBundleArchive(targetFolder) ? MigrationKind::PackIntoFile
+                                                               : MigrationKind::Pack;
+    MigrationCommand command(
+        migrationInputsFor(loaded, HostPaths::ofThisHost(), kind, nativeAbsolute(targetFolder)),
+        log, clock);
     FixedAnswers answers(nativeAbsolute(targetFolder));
     if (stops)
         stops->setHandler([&command] { command.requestStop(); });
@@ -124,13 +130,12 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
 {
     const QString path = nativeAbsolute(file);
     CommandResult result;
-    MovedUnpackSetting setting;
-    setting.sceneCollectionFolder = HostPaths::ofThisHost().saveFolderFor(path);
-    setting.at = platform::SystemClock().now();
+    const HostPaths paths = HostPaths::ofThisHost();
+    const platform::SystemClock clock;
     MovedUnpackOutcome moved;
     if (isBundleArchive(path)) {
-        moved = unpackBundleArchive(
-            path, mediaFolder.isEmpty() ? QString() : nativeAbsolute(mediaFolder), setting);
+        moved = unpackArchive(path, mediaFolder.isEmpty() ? QString() : nativeAbsolute(mediaFolder),
+                              paths, clock);
         if (!moved.failure.isEmpty()) {
             // Refused or damaged: nothing was unpacked and nothing saved.
             result.exitStatus = ItemsMissing;
@@ -144,12 +149,10 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
                                                   "a .zip file\n");
             return result;
         }
-        const LoadOutcome load = loadCollectionFile(path);
-        if (!load.ok()) {
-            result.standardError = load.failure + QLatin1Char('\n');
-            return result;
-        }
-        moved = unpackMovedCollection(path, load.JSONfile, setting);
+        LoadedCollection loaded;
+        if (std::optional<CommandResult> unusable = openInto(loaded, path))
+            return *unusable;
+        moved = unpackLoaded(loaded, paths, clock);
     }
     const UnpackOutcome &unpacked = moved.unpacked;
     if (!unpacked.ok()) {
@@ -239,11 +242,10 @@ RelinkChoices searchForMissing(const Catalogue &catalogue, const CommandLine &co
 
 CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
 {
-    const QString path = nativeAbsolute(commandLine.file);
-    const OpenedCollection opened = openCollection(path, hostPathStyle());
-    if (!opened.analysis.ok())
-        return unusableCollection(opened);
-    const Catalogue &catalogue = opened.analysis.catalogue;
+    LoadedCollection loaded;
+    if (std::optional<CommandResult> unusable = openInto(loaded, commandLine.file))
+        return *unusable;
+    const Catalogue &catalogue = loaded.catalogue();
     CommandResult result;
     if (catalogue.ErrorCount() == 0) {
         out(QStringLiteral("Nothing is missing; no collection saved\n"));
@@ -257,11 +259,13 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
         result.exitStatus = ItemsMissing;
         return result;
     }
-    const RelinkedText relinked = relinkText(opened.JSONfile, catalogue, choices, hostPathStyle());
-    const SavedCollection saved = saveAsNewCollection(
-        relinked.JSONfile, path, HostPaths::ofThisHost().saveFolderFor(path),
-        newCollectionSuffix(QStringLiteral("relinked"), platform::SystemClock().now()),
-        hostPathStyle());
+    // As the window does: the relinked text is analysed as the loaded file,
+    // then saved beside the user's collections.
+    const RelinkedText relinked = relinkLoaded(loaded, choices, hostPathStyle());
+    loaded.beginAnalysis();
+    loaded.take(analyseHeldText(loaded.path(), relinked.JSONfile, hostPathStyle()), true);
+    const SavedCollection saved =
+        saveRelinked(loaded, HostPaths::ofThisHost(), platform::SystemClock());
     if (!saved.saved) {
         result.standardError += QStringLiteral("tessary-cli: the relinked collection could not "
                                                "be saved as %1: %2\n")
@@ -271,7 +275,7 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
     }
     out(QStringLiteral("Saved the relinked collection as ") + saved.path + u'\n');
     result.savedFile = saved.path;
-    const int stillMissing = analyseCollection(relinked.JSONfile).catalogue.ErrorCount();
+    const int stillMissing = loaded.catalogue().ErrorCount();
     result.exitStatus = stillMissing == 0 ? AllItemsPresent : ItemsMissing;
     return result;
 }

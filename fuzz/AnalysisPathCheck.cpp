@@ -69,8 +69,8 @@ void checkStatusLine(const AnalysisOutcome &outcome, QStringList &broken)
     if (status.text.isEmpty())
         broken << QStringLiteral("an empty status line");
     const bool bad = !outcome.ok() || outcome.catalogue.ErrorCount() > 0;
-    if ((status.tone == StatusLine::Tone::Red) != bad)
-        broken << QStringLiteral("status line colour does not match the outcome: ") + status.text;
+    if ((status.verdict != StatusLine::Verdict::Verified) != bad)
+        broken << QStringLiteral("status line verdict does not match the outcome: ") + status.text;
 }
 
 void checkSaveAndReload(const QByteArray &fileBytes, const HeldText &held, QStringList &broken)

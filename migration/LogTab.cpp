@@ -88,9 +88,18 @@ void LogTab::follow(MigrationController &controller)
     });
     connect(&controller, &MigrationController::logLinesAdded, this, &LogTab::appendLines);
     connect(&controller, &MigrationController::progressChanged, this, &LogTab::setProgress);
-    connect(&controller, &MigrationController::stripColourChanged, this, &LogTab::setStripColour);
+    connect(&controller, &MigrationController::shownResultChanged, this, [this, &controller] {
+        setStripColour(stripColourFor(controller.session().shownResult()));
+    });
     connect(&controller, &MigrationController::attemptFinished, this,
             [this] { setAttemptRunning(false); });
+}
+
+StripColour LogTab::stripColourFor(std::optional<MigrationResult> shown)
+{
+    if (!shown)
+        return StripColour::Grey;
+    return *shown == MigrationResult::Saved ? StripColour::Green : StripColour::Red;
 }
 
 QColor LogTab::colourOf(StripColour colour)

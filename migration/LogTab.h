@@ -17,6 +17,14 @@ namespace tessary {
 
 class MigrationController;
 
+// The fill colour of the strip (Rectangle5).
+enum class StripColour
+{
+    Grey,  // start-up and after "Close"
+    Green, // the new collection was saved
+    Red,   // the attempt failed or was stopped: nothing saved
+};
+
 class LogTab : public QWidget
 {
     Q_OBJECT
@@ -28,6 +36,9 @@ public:
     // offered while it runs; "Stop" stops it.
     void follow(MigrationController &controller);
 
+    // What the strip says of an attempt's result: nothing yet, saved, or
+    // nothing saved.
+    static StripColour stripColourFor(std::optional<MigrationResult> shown);
     static QColor colourOf(StripColour colour);
     QColor rectangle5Colour() const { return m_rectangle5Colour; }
     QString logText() const;

@@ -52,7 +52,7 @@ MigrationOutcome MigrationCommand::finishArchive(MigrationOutcome outcome)
             log(QStringLiteral("  Packing failed - no file saved"));
             outcome.saved = false;
             outcome.newFilePath.clear();
-            outcome.colour = StripColour::Red;
+            outcome.result = MigrationResult::Failed;
         }
     }
     // The folder was only the archive's material.

@@ -112,7 +112,7 @@ MigrationOutcome MigrationCommand::unchangedOutcome() const
 {
     MigrationOutcome outcome;
     outcome.JSONfile = m_in.JSONfile;
-    outcome.colour = m_refusedColour;
+    outcome.result = m_refusal;
     return outcome;
 }
 
@@ -139,7 +139,7 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
     if (!m_in.JSONfile.keepable()) {
         for (const QString &line : encodingRefusal())
             log(line);
-        m_refusedColour = StripColour::Red;
+        m_refusal = MigrationResult::Failed;
         return std::nullopt;
     }
 
@@ -293,9 +293,11 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
         const RowCopy copy = item.MovesWithFolder ? moveWithFolder(attempt, item, targetName)
                                                   : copyRow(attempt, source, targetName);
         if (copy == RowCopy::Stopped) {
-            return endInFailure(attempt, {QStringLiteral("  Stop requested - no further file is "
-                                                         "copied"),
-                                          failedLine(QStringLiteral("stopped on request"))});
+            return endInFailure(attempt,
+                                {QStringLiteral("  Stop requested - no further file is "
+                                                "copied"),
+                                 failedLine(QStringLiteral("stopped on request"))},
+                                MigrationResult::Stopped);
         }
         if (targetName.isEmpty()) {
             log(kSeparatorLine); // used where it is, under the path it has
@@ -318,7 +320,8 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
              failedLine(QStringLiteral("the collection's name was not found"))});
     }
     if (m_stopRequested.load())
-        return endInFailure(attempt, {failedLine(QStringLiteral("stopped on request"))});
+        return endInFailure(attempt, {failedLine(QStringLiteral("stopped on request"))},
+                            MigrationResult::Stopped);
     const int failed = attempt.outcome.failedCopies;
     if (failed > 0) {
         return endInFailure(attempt,
@@ -620,7 +623,7 @@ MigrationOutcome MigrationCommand::save(Attempt &attempt)
     if (m_in.pack)
         writeBundleReadme(attempt.plan, lastPart(outcome.newFilePath, m_in.style));
     log(kSeparatorLine);
-    outcome.colour = StripColour::Green;
+    outcome.result = MigrationResult::Saved;
     log(QStringLiteral("Migration completed"));
     return outcome;
 }
@@ -660,13 +663,14 @@ void MigrationCommand::writeBundleReadme(const MigrationPlan &plan, const QStrin
         log(QStringLiteral("  Instructions written to ") + fromU16(file.path));
 }
 
-MigrationOutcome MigrationCommand::endInFailure(Attempt &attempt, const QStringList &closingLines)
+MigrationOutcome MigrationCommand::endInFailure(Attempt &attempt, const QStringList &closingLines,
+                                                MigrationResult result)
 {
     for (const QString &line : closingLines)
         log(line);
     MigrationOutcome &outcome = attempt.outcome;
     outcome.JSONfile = HeldText(attempt.text.text(), m_in.JSONfile.form());
-    outcome.colour = StripColour::Red;
+    outcome.result = result;
     return outcome;
 }
 

@@ -28,12 +28,13 @@ class QTemporaryDir;
 
 namespace tessary {
 
-// The fill colour of the log tab's strip (Rectangle5).
-enum class StripColour
+// How an attempt ended.
+enum class MigrationResult
 {
-    Grey,  // start-up and after "Close"
-    Green, // the new collection was saved
-    Red,   // the attempt failed or was stopped: nothing saved
+    Saved,   // the new collection was saved
+    Failed,  // a copy or the save failed: nothing saved
+    Refused, // not started: items are missing, or the user declined
+    Stopped, // stopped on request after a file: nothing saved
 };
 
 struct MigrationInputs
@@ -65,8 +66,8 @@ struct MigrationPlan
 
 struct MigrationOutcome
 {
-    std::optional<StripColour> colour; // nullopt: left as it was
-    HeldText JSONfile;                 // the rewritten text, complete or partial
+    MigrationResult result = MigrationResult::Refused;
+    HeldText JSONfile; // the rewritten text, complete or partial; saved when saved
     bool saved = false;
     QString newFilePath; // the name the new file took, " (2)" and so on included
     int failedCopies = 0;
@@ -135,14 +136,15 @@ private:
     MigrationOutcome save(Attempt &attempt);
     void writeBundleReadme(const MigrationPlan &plan, const QString &collectionFile);
     // Every ending that saves nothing: the closing lines, then the strip red.
-    MigrationOutcome endInFailure(Attempt &attempt, const QStringList &closingLines);
+    MigrationOutcome endInFailure(Attempt &attempt, const QStringList &closingLines,
+                                  MigrationResult result = MigrationResult::Failed);
 
     MigrationInputs m_in;
     MigrationLog &m_log;
     const platform::Clock &m_clock;
     std::atomic<bool> m_stopRequested{false};
     // The strip's colour when prepare() refused the attempt; nullopt leaves it.
-    std::optional<StripColour> m_refusedColour;
+    MigrationResult m_refusal = MigrationResult::Refused;
     std::shared_ptr<QTemporaryDir> m_archiveWork; // removed with the command
 };
 

@@ -25,9 +25,9 @@ MigrationController::~MigrationController()
     m_watcher.waitForFinished();
 }
 
-bool MigrationController::MigrateButtonClick(MigrationInputs inputs)
+bool MigrationController::start(MigrationInputs inputs)
 {
-    if (!m_session.startAttempt(inputs.JSONfile))
+    if (!m_session.startAttempt())
         return false;
     m_stopRequested = false;
     emit attemptStarted();
@@ -66,13 +66,12 @@ void MigrationController::waitForFinished()
         backgroundEnded();
 }
 
-std::optional<HeldText> MigrationController::Button4Click()
+bool MigrationController::close()
 {
-    if (isRunning())
-        return std::nullopt;
-    std::optional<HeldText> restored = m_session.Button4Click();
-    emit stripColourChanged(m_session.colour());
-    return restored;
+    if (!m_session.close())
+        return false;
+    emit shownResultChanged();
+    return true;
 }
 
 void MigrationController::queueLine(const QString &line)
@@ -133,8 +132,8 @@ void MigrationController::finish(const MigrationOutcome &outcome)
 {
     deliver();
     m_command.reset();
-    m_session.attemptEnded(outcome.colour);
-    emit stripColourChanged(m_session.colour());
+    m_session.attemptEnded(outcome.result);
+    emit shownResultChanged();
     emit attemptFinished(outcome);
 }
 

@@ -3,11 +3,11 @@
 // the progress back to this object's thread in batches, as signals. It knows
 // no widget; the "Log" tab follows its signals (LogTab::follow).
 //
-// The window (TForm1) starts attempts from MigrateButtonClick, enters the
-// migration state on attemptStarted, takes the rewritten text from
-// attemptFinished and leaves the state through Button4Click. Until
-// attemptFinished, everything that reads or changes the held text, the
-// catalogue or the exclusion marks stays disabled, and "Close" is refused.
+// The window (TForm1) starts attempts with start(), enters the migration
+// state on attemptStarted and leaves it through close(). An attempt works on
+// its own copy of the catalogue and the text; until "Close" the window keeps
+// the loaded collection from changing, and "Close" is refused while an
+// attempt runs.
 #pragma once
 
 #include "migration/MigrationCommand.h"
@@ -33,7 +33,7 @@ public:
 
     // Starts an attempt: asks the questions now, then copies in the
     // background. False when an attempt is still running.
-    bool MigrateButtonClick(MigrationInputs inputs);
+    bool start(MigrationInputs inputs);
 
     bool isRunning() const { return m_session.attemptRunning(); }
 
@@ -47,9 +47,8 @@ public:
     void waitForFinished();
     bool canClose() const { return !isRunning(); }
 
-    // "Close": leaves the migration state. The text to put back into the
-    // held text, when an attempt stored one.
-    std::optional<HeldText> Button4Click();
+    // "Close": leaves the migration state; false while an attempt runs.
+    bool close();
 
     const MigrationSession &session() const { return m_session; }
 
@@ -58,7 +57,8 @@ signals:
     void attemptStarted();
     void logLinesAdded(const QStringList &lines);
     void progressChanged(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
-    void stripColourChanged(tessary::StripColour colour);
+    // The session's shownResult() changed.
+    void shownResultChanged();
     void attemptFinished(const tessary::MigrationOutcome &outcome);
 
 private:

@@ -2,30 +2,29 @@
 
 namespace tessary {
 
-bool MigrationSession::startAttempt(const HeldText &JSONfile)
+bool MigrationSession::startAttempt()
 {
     if (m_attemptRunning)
         return false;
-    m_memoReserve = JSONfile;
     m_inMigrationState = true;
     m_attemptRunning = true;
     return true;
 }
 
-void MigrationSession::attemptEnded(std::optional<StripColour> colour)
+void MigrationSession::attemptEnded(MigrationResult result)
 {
     m_attemptRunning = false;
-    if (colour)
-        m_colour = *colour;
+    if (result != MigrationResult::Refused)
+        m_shown = result;
 }
 
-std::optional<HeldText> MigrationSession::Button4Click()
+bool MigrationSession::close()
 {
     if (m_attemptRunning)
-        return std::nullopt;
+        return false;
     m_inMigrationState = false;
-    m_colour = StripColour::Grey;
-    return m_memoReserve;
+    m_shown.reset();
+    return true;
 }
 
 } // namespace tessary

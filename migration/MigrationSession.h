@@ -1,9 +1,8 @@
 // The log tab's state between migration attempts: the migration state that
-// every attempt leaves the window in, the copy of the held text that "Close"
-// puts back (MemoReserve), and the colour of the strip.
+// every attempt leaves the window in until "Close", and the result the
+// log's strip shows.
 #pragma once
 
-#include "analysis/HeldText.h"
 #include "migration/MigrationCommand.h"
 
 #include <optional>
@@ -13,29 +12,26 @@ namespace tessary {
 class MigrationSession
 {
 public:
-    // An attempt starts: the window enters the migration state and the text
-    // is kept for "Close". False (and nothing changes) while one runs.
-    bool startAttempt(const HeldText &JSONfile);
+    // An attempt starts: the window enters the migration state. False (and
+    // nothing changes) while one runs.
+    bool startAttempt();
 
-    // The attempt has ended; its outcome sets the strip's colour.
-    void attemptEnded(std::optional<StripColour> colour);
+    // The attempt has ended. A refusal leaves the strip as it was.
+    void attemptEnded(MigrationResult result);
 
-    // "Close": leaves the migration state and turns the strip grey. Gives
-    // the text to put back, only when an attempt stored one, so a "Close"
-    // before any attempt never empties the held text. Refused (nullopt and
-    // no change) while an attempt runs.
-    std::optional<HeldText> Button4Click();
+    // "Close": leaves the migration state and clears the strip. Refused
+    // (false, no change) while an attempt runs.
+    bool close();
 
     bool inMigrationState() const { return m_inMigrationState; }
     bool attemptRunning() const { return m_attemptRunning; }
-    StripColour colour() const { return m_colour; }
-    const std::optional<HeldText> &MemoReserve() const { return m_memoReserve; }
+    // The last saved, failed or stopped attempt since the state began.
+    std::optional<MigrationResult> shownResult() const { return m_shown; }
 
 private:
-    std::optional<HeldText> m_memoReserve;
+    std::optional<MigrationResult> m_shown;
     bool m_inMigrationState = false;
     bool m_attemptRunning = false;
-    StripColour m_colour = StripColour::Grey;
 };
 
 } // namespace tessary

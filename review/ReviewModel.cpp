@@ -1,7 +1,6 @@
 #include "review/ReviewModel.h"
 
 #include "analysis/KeptInPlace.h"
-#include "core/PathParts.h"
 
 namespace tessary {
 
@@ -16,21 +15,16 @@ constexpr const char *kCaptions[ReviewModel::ColumnCount] = {
 
 } // namespace
 
-bool ReviewModel::canInclude(const TSource &row)
+ReviewModel::ReviewModel(LoadedCollection &collection, QObject *parent)
+    : QAbstractTableModel(parent), m_collection(collection)
 {
-    // OBS Studio updates its own files; a copy would fall behind.
-    return row.Kept != KeptReason::PartOfObs;
-}
-
-ReviewModel::ReviewModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-const TSource *ReviewModel::selectItem(int n)
-{
-    if (n < 1 || n > m_catalogue.SourceCount())
-        return nullptr;
-    const TSource &row = m_catalogue.SourceList[n];
-    m_catalogue.SelectedItemPath = row.Filename;
-    return &row;
+    connect(&collection, &LoadedCollection::catalogueAboutToBeReplaced, this,
+            &ReviewModel::beginResetModel);
+    connect(&collection, &LoadedCollection::catalogueReplaced, this, &ReviewModel::endResetModel);
+    connect(&collection, &LoadedCollection::marksChanged, this, [this](int first, int last) {
+        emit dataChanged(index(first - 1, ExcludeColumn), index(last - 1, ExcludeColumn),
+                         {Qt::CheckStateRole});
+    });
 }
 
 void ReviewModel::setPictureProvider(PictureProvider provider)
@@ -41,45 +35,9 @@ void ReviewModel::setPictureProvider(PictureProvider provider)
                          {Qt::DecorationRole});
 }
 
-void ReviewModel::FillListbox(Catalogue fresh)
-{
-    beginResetModel();
-    m_catalogue.adoptAnalysis(std::move(fresh));
-    for (TSource &row : m_catalogue.SourceList)
-        row.ExludeFromMigration = row.Kept != KeptReason::None;
-    endResetModel();
-}
-
-void ReviewModel::setAllExcluded(bool excluded)
-{
-    for (TSource &row : m_catalogue.SourceList)
-        row.ExludeFromMigration = excluded || !canInclude(row);
-    if (rowCount() > 0)
-        emit dataChanged(index(0, ExcludeColumn), index(rowCount() - 1, ExcludeColumn),
-                         {Qt::CheckStateRole});
-}
-
-void ReviewModel::excludeFolder(const QString &folder, PathStyle style)
-{
-    int first = -1;
-    int last = -1;
-    for (int n = 1; n <= m_catalogue.SourceCount(); ++n) {
-        TSource &row = m_catalogue.SourceList[n];
-        if (folderPart(row.Filename, style) != folder)
-            continue;
-        row.ExludeFromMigration = true;
-        if (first < 0)
-            first = n - 1;
-        last = n - 1;
-    }
-    if (first >= 0)
-        emit dataChanged(index(first, ExcludeColumn), index(last, ExcludeColumn),
-                         {Qt::CheckStateRole});
-}
-
 int ReviewModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_catalogue.SourceCount();
+    return parent.isValid() ? 0 : catalogue().SourceCount();
 }
 
 int ReviewModel::columnCount(const QModelIndex &parent) const
@@ -91,7 +49,7 @@ QVariant ReviewModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const TSource &row = m_catalogue.SourceList[sourceRow(index)];
+    const TSource &row = catalogue().SourceList[sourceRow(index)];
     const int column = index.column();
 
     if (role == Qt::DecorationRole && column == IconColumn)
@@ -131,13 +89,8 @@ bool ReviewModel::setData(const QModelIndex &index, const QVariant &value, int r
     if (role != Qt::CheckStateRole || index.column() != ExcludeColumn ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    TSource &row = m_catalogue.SourceList[sourceRow(index)];
     const bool excluded = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
-    if (!excluded && !canInclude(row))
-        return false;
-    row.ExludeFromMigration = excluded;
-    emit dataChanged(index, index, {Qt::CheckStateRole});
-    return true;
+    return m_collection.setExcluded(sourceRow(index), excluded);
 }
 
 Qt::ItemFlags ReviewModel::flags(const QModelIndex &index) const
@@ -145,7 +98,8 @@ Qt::ItemFlags ReviewModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == ExcludeColumn && canInclude(m_catalogue.SourceList[sourceRow(index)]))
+    if (index.column() == ExcludeColumn &&
+        LoadedCollection::canInclude(catalogue().SourceList[sourceRow(index)]))
         result |= Qt::ItemIsUserCheckable;
     return result;
 }

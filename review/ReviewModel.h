@@ -1,10 +1,11 @@
-// The review list as a table model over the loaded collection's catalogue,
-// which it owns: view row n-1 shows SourceList row n. The exclusion marks and
-// the selected item live in the catalogue, and only this model writes them;
-// everyone else reads catalogue().
+// The review list as a table model over the loaded collection's catalogue:
+// view row n-1 shows SourceList row n. The collection owns the catalogue,
+// its exclusion marks and the selected item; the model changes the marks
+// through it and follows its changes.
 #pragma once
 
 #include "analysis/Catalogue.h"
+#include "analysis/LoadedCollection.h"
 #include "core/PathStyle.h"
 
 #include <QAbstractTableModel>
@@ -37,29 +38,26 @@ public:
     // The picture shown for a row's icon (a QPixmap or QIcon), or an empty QVariant.
     using PictureProvider = std::function<QVariant(ItemIcon)>;
 
-    explicit ReviewModel(QObject *parent = nullptr);
+    explicit ReviewModel(LoadedCollection &collection, QObject *parent = nullptr);
 
-    const Catalogue &catalogue() const { return m_catalogue; }
+    const Catalogue &catalogue() const { return m_collection.catalogue(); }
+    LoadedCollection &collection() const { return m_collection; }
 
     void setPictureProvider(PictureProvider provider);
 
-    // Takes over a freshly analysed catalogue and shows its rows; every mark
-    // of the rows in use starts cleared, but for the rows kept where they
-    // are (see KeptReason), which start ticked.
-    void FillListbox(Catalogue fresh);
+    // Shows a freshly analysed catalogue in the collection; every mark of
+    // the rows in use starts cleared, but for the rows kept where they are
+    // (see KeptReason), which start ticked.
+    void FillListbox(Catalogue fresh) { m_collection.replaceCatalogue(std::move(fresh)); }
 
-    // False for a file of OBS Studio's own installation: its mark stays set.
-    static bool canInclude(const TSource &row);
-
-    // "Include all" / "Exclude all": every mark that can change, announced
-    // as one change.
-    void setAllExcluded(bool excluded);
-    // Excludes exactly the rows whose folder part equals folder; never clears a mark.
-    void excludeFolder(const QString &folder, PathStyle style);
-
-    // Remembers row n (from 1) as the selected item (SelectedItemPath); the
-    // row, or null when n names none.
-    const TSource *selectItem(int n);
+    // "Include all" / "Exclude all", announced as one change.
+    void setAllExcluded(bool excluded) { m_collection.setAllExcluded(excluded); }
+    void excludeFolder(const QString &folder, PathStyle style)
+    {
+        m_collection.excludeFolder(folder, style);
+    }
+    // Remembers row n (from 1) as the selected item; the row, or null.
+    const TSource *selectItem(int n) { return m_collection.selectItem(n); }
 
     // The SourceList row (from 1) that an index of this model shows; a
     // sorted or filtered view maps its indexes here first (ReviewSortProxy).
@@ -74,7 +72,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    Catalogue m_catalogue;
+    LoadedCollection &m_collection;
     PictureProvider m_pictures;
 };
 

@@ -16,8 +16,9 @@ declare -A below=(
     [review]="platform core analysis"
     [relink]="platform core analysis migration"
     [live]="platform core analysis migration report relink"
-    [app]="platform core analysis migration report review relink live"
-    [cli]="platform core analysis migration report relink live"
+    [app]="platform core analysis migration report review relink live flows"
+    [flows]="platform core analysis migration report relink"
+    [cli]="platform core analysis migration report relink live flows"
 )
 
 broken=0

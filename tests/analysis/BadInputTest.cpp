@@ -53,8 +53,7 @@ TEST(BadInput, EachKindOfBrokenFileSaysWhatIsWrong)
             << outcome.failure.toStdString();
         EXPECT_EQ(outcome.catalogue, Catalogue());
         const StatusLine status = statusLineFor(outcome);
-        EXPECT_EQ(status.tone, StatusLine::Tone::Red);
-        EXPECT_FALSE(status.blinking);
+        EXPECT_EQ(status.verdict, StatusLine::Verdict::NotAnalysed);
     }
 }
 

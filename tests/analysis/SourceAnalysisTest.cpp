@@ -299,13 +299,12 @@ TEST(SourceAnalysis, StatusLineCountsTheMissingItems)
     {
         int missing;
         const char *text;
-        StatusLine::Tone tone;
-        bool blinking;
+        StatusLine::Verdict verdict;
     };
     const Case cases[] = {
-        {0, "All media files verified", StatusLine::Tone::White, false},
-        {1, "1 error found", StatusLine::Tone::Red, true},
-        {3, "3 errors found", StatusLine::Tone::Red, true},
+        {0, "All media files verified", StatusLine::Verdict::Verified},
+        {1, "1 error found", StatusLine::Verdict::ItemsMissing},
+        {3, "3 errors found", StatusLine::Verdict::ItemsMissing},
     };
     test::TempFolder dir;
     const QString present = dir.write("present.png", "png");
@@ -317,8 +316,7 @@ TEST(SourceAnalysis, StatusLineCountsTheMissingItems)
         const StatusLine status = statusLineFor(
             analyse(obsFile({source("slideshow", "S", {{"files", pathList(files)}})})));
         EXPECT_EQ(status.text, QString::fromUtf8(c.text));
-        EXPECT_EQ(status.tone, c.tone);
-        EXPECT_EQ(status.blinking, c.blinking);
+        EXPECT_EQ(status.verdict, c.verdict);
     }
 }
 

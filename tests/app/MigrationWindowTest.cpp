@@ -79,7 +79,7 @@ TEST_P(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseR
     const QStringList saved = window.filesIn(scenes);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_TRUE(saved[0].startsWith("Show (migrated ")) << saved[0].toStdString();
-    EXPECT_FALSE(window.form->JSONfile() == before); // the rewritten text until "Close"
+    EXPECT_EQ(window.form->JSONfile(), before); // the loaded file's text, always
 
     window.child<QPushButton>("Button4")->click();
     EXPECT_EQ(window.form->JSONfile(), before);

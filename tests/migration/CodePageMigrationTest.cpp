@@ -120,7 +120,8 @@ TEST_P(DoubleByteMigrationTest,
     EXPECT_EQ(catalogue.SourceList[1].Scenes, QString::fromUtf8("日本語のシーン"));
 
     // The review list and the report show what the analysis found.
-    ReviewModel list;
+    LoadedCollection loaded;
+    ReviewModel list(loaded);
     list.FillListbox(catalogue);
     EXPECT_EQ(list.data(list.index(1, ReviewModel::NameColumn)).toString(), names[1]);
     EXPECT_EQ(list.data(list.index(3, ReviewModel::PathColumn)).toString(), disk(kWorldMedia[3]));
@@ -236,7 +237,7 @@ TEST_P(KeptBytesTest, AFileNeitherTheCodePageNorUtf8KeepsIsAnalysedButNeverSaved
          [&] {
              const MigrationOutcome outcome = migrate();
              EXPECT_FALSE(outcome.saved);
-             EXPECT_EQ(outcome.colour, StripColour::Red);
+             EXPECT_EQ(outcome.result, MigrationResult::Failed);
              // Refused before the user is asked anything or a folder is made.
              EXPECT_EQ(questions.dialogs, 0);
              EXPECT_TRUE(questions.confirmations.isEmpty());

@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(MigrationControllerTest, AttemptRunsInTheBackgroundAndCloseRestoresTheText)
+TEST_F(MigrationControllerTest, AttemptRunsInTheBackgroundAndCloseLeavesTheState)
 {
     load(QStringLiteral(R"({"name": "Show", "sources": [
         {"id": "image_source", "name": "A", "settings": {"file": "M/a.png"}}],
@@ -71,8 +71,8 @@ TEST_F(MigrationControllerTest, AttemptRunsInTheBackgroundAndCloseRestoresTheTex
     tab.follow(controller);
     QSignalSpy finished(&controller, &MigrationController::attemptFinished);
     QSignalSpy progress(&controller, &MigrationController::progressChanged);
-    ASSERT_TRUE(controller.MigrateButtonClick(inputs()));
-    EXPECT_FALSE(controller.Button4Click().has_value()); // held back while it runs
+    ASSERT_TRUE(controller.start(inputs()));
+    EXPECT_FALSE(controller.close()); // held back while it runs
     waitForAttempt(finished);
 
     ASSERT_EQ(finished.count(), 1);
@@ -85,21 +85,21 @@ TEST_F(MigrationControllerTest, AttemptRunsInTheBackgroundAndCloseRestoresTheTex
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last().at(2).toLongLong(), 3 * 1024 * 1024);
 
-    EXPECT_EQ(controller.Button4Click(), JSONfile);
+    EXPECT_TRUE(controller.close());
     EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFF585858u);
     EXPECT_FALSE(controller.session().inMigrationState());
 }
 
-TEST_F(MigrationControllerTest, ARefusedAttemptEndsAtOnceAndCloseBeforeAnyAttemptKeepsTheText)
+TEST_F(MigrationControllerTest, ARefusedAttemptEndsAtOnceAndCloseBeforeAnyAttemptIsHarmless)
 {
     load(QStringLiteral(R"({"name": "Show", "sources": [], "transitions": []})"));
     LogTab tab;
     MigrationController controller(questions, nullptr, &clock);
     tab.follow(controller);
-    EXPECT_FALSE(controller.Button4Click().has_value());
+    EXPECT_TRUE(controller.close());
 
     questions.folder.clear();
-    ASSERT_TRUE(controller.MigrateButtonClick(inputs()));
+    ASSERT_TRUE(controller.start(inputs()));
     EXPECT_FALSE(controller.isRunning());
     EXPECT_TRUE(tab.logText().endsWith("No target directory selected - migration cancelled"));
     EXPECT_EQ(tab.rectangle5Colour().rgba(), 0xFF585858u);
@@ -125,7 +125,7 @@ TEST_F(MigrationControllerTest, StopEndsTheRunningAttemptWithNothingSaved)
     held.holdUntil = [&controller] { return controller.stopRequested(); };
     tab.follow(controller);
     QSignalSpy finished(&controller, &MigrationController::attemptFinished);
-    ASSERT_TRUE(controller.MigrateButtonClick(inputs()));
+    ASSERT_TRUE(controller.start(inputs()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding(); }, 10000));
     EXPECT_TRUE(controller.isRunning());
 

@@ -120,7 +120,7 @@ TEST_F(MigrationCommandTest, CompleteMigrationCopiesRewritesRenamesAndSaves)
              << "Migration completed";
     EXPECT_EQ(log.messages, expected);
 
-    EXPECT_EQ(outcome.colour, StripColour::Green);
+    EXPECT_EQ(outcome.result, MigrationResult::Saved);
     EXPECT_TRUE(outcome.saved);
     EXPECT_EQ(outcome.newFilePath, newFilePath());
     EXPECT_EQ(readAll(T + "intro.mp4"), "intro");
@@ -154,7 +154,7 @@ TEST_F(MigrationCommandTest, RefusesWithTwoLinesWhileAnyItemIsMissingEvenAnExclu
                                loadedPath,
                            "OBS Scene contains invalid links - migration not started"}));
     EXPECT_EQ(questions.dialogs, 0);
-    EXPECT_FALSE(outcome.colour.has_value());
+    EXPECT_EQ(outcome.result, MigrationResult::Refused);
     EXPECT_EQ(outcome.JSONfile, JSONfile);
     EXPECT_FALSE(QFileInfo::exists(target));
 }
@@ -181,7 +181,7 @@ TEST_F(MigrationCommandTest, EachCancelEndsTheAttemptWithItsLineAndNothingCopied
         questions.answers = c.answers;
         const MigrationOutcome outcome = migrate();
         EXPECT_EQ(log.messages.last(), c.lastLine);
-        EXPECT_FALSE(outcome.colour.has_value()) << c.lastLine.toStdString();
+        EXPECT_EQ(outcome.result, MigrationResult::Refused) << c.lastLine.toStdString();
         EXPECT_EQ(QFileInfo(target).isDir(), c.targetCreated) << c.lastLine.toStdString();
         EXPECT_TRUE(QDir(target).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(newFilePath()));
@@ -240,7 +240,7 @@ TEST_F(MigrationCommandTest, FolderRowBeforeARowForAFileInsideItNowSucceeds)
     addRow("A", "slides/a.png");
     const MigrationOutcome outcome = migrate();
 
-    EXPECT_EQ(outcome.colour, StripColour::Green);
+    EXPECT_EQ(outcome.result, MigrationResult::Saved);
     EXPECT_TRUE(newText().contains("\"" + targetDir() + "slides\""));
     EXPECT_TRUE(newText().contains("\"" + targetDir() + "a.png\""));
 }
@@ -261,7 +261,7 @@ TEST_F(MigrationCommandTest, FailedCopiesSaveNothingAndTurnTheStripRed)
     EXPECT_EQ(log.messages.last(), "  Migration failed - 2 copies failed - no file saved");
     EXPECT_TRUE(log.messages.contains("  Copy failed"));
     EXPECT_TRUE(log.messages.contains("     Copy failed"));
-    EXPECT_EQ(outcome.colour, StripColour::Red);
+    EXPECT_EQ(outcome.result, MigrationResult::Failed);
     EXPECT_EQ(outcome.failedCopies, 2);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(QDir(scenes).isEmpty());
@@ -286,7 +286,7 @@ TEST_F(MigrationCommandTest, AFileInTheTargetIsUsedWhereItIsAndACopyOutsideItIsR
     EXPECT_TRUE(log.messages.contains(
         "  Copy refused - the name \"..\" would lead outside the target folder"));
     EXPECT_EQ(outcome.failedCopies, 1);
-    EXPECT_EQ(outcome.colour, StripColour::Red);
+    EXPECT_EQ(outcome.result, MigrationResult::Failed);
     EXPECT_FALSE(QFileInfo::exists(newFilePath()));
 }
 
@@ -305,7 +305,7 @@ TEST_F(MigrationCommandTest, APathNotInTheTextStopsWithTheErrorLines)
                                "with special characters",
                            " ", "  Migration failed - nothing changed and no file saved", " ",
                            "  Please reopen scene collection with OBS and fix file names"}));
-    EXPECT_EQ(outcome.colour, StripColour::Red);
+    EXPECT_EQ(outcome.result, MigrationResult::Failed);
     // The text holds the rows rewritten so far.
     EXPECT_TRUE(outcome.JSONfile.text().contains("\"" + T + "intro.mp4\""));
     EXPECT_FALSE(QFileInfo::exists(newFilePath()));
@@ -346,7 +346,7 @@ TEST_F(MigrationCommandTest, AMissingCollectionNameAbortsWithoutSaving)
               QStringList({"  Error while doing rename within JSON object - abending migration",
                            "  Migration failed - the collection's name was not found - no file "
                            "saved"}));
-    EXPECT_EQ(outcome.colour, StripColour::Red);
+    EXPECT_EQ(outcome.result, MigrationResult::Failed);
     EXPECT_FALSE(QFileInfo::exists(newFilePath()));
 }
 
@@ -388,12 +388,12 @@ TEST_F(MigrationCommandTest, OnlyTheTopLevelNameMemberGetsTheSuffix)
         catalogue.CollectionName = c.name;
         const MigrationOutcome outcome = migrate();
         if (c.saved.isEmpty()) {
-            EXPECT_EQ(outcome.colour, StripColour::Red);
+            EXPECT_EQ(outcome.result, MigrationResult::Failed);
             EXPECT_TRUE(log.messages.contains(
                 "  Error while doing rename within JSON object - abending migration"));
             EXPECT_FALSE(QFileInfo::exists(newFilePath()));
         } else {
-            EXPECT_EQ(outcome.colour, StripColour::Green);
+            EXPECT_EQ(outcome.result, MigrationResult::Saved);
             EXPECT_EQ(newText(), c.saved);
         }
     }
@@ -421,7 +421,7 @@ TEST_F(MigrationCommandTest, AStopEndsTheAttemptAfterTheCurrentFileWithNothingSa
 
         EXPECT_EQ(QDir(targetDir() + "slides").entryList(QDir::Files).size(), stopAfter);
         EXPECT_FALSE(QFileInfo::exists(targetDir() + "intro.mp4"));
-        EXPECT_EQ(outcome.colour, StripColour::Red);
+        EXPECT_EQ(outcome.result, MigrationResult::Stopped);
         EXPECT_FALSE(outcome.saved);
         EXPECT_FALSE(QFileInfo::exists(newFilePath()));
         EXPECT_TRUE(log.messages.contains("  Stop requested - no further file is copied"));
@@ -436,22 +436,24 @@ TEST(MigrationSuffix, HasNoLeadingZeros)
               " (migrated 2024.12.31.23.59.59)");
 }
 
-TEST(MigrationSessionTest, CloseRestoresOnlyAStoredTextAndWaitsForTheAttempt)
+TEST(MigrationSessionTest, CloseWaitsForTheAttemptAndARefusalLeavesTheShownResult)
 {
     MigrationSession session;
-    EXPECT_FALSE(session.Button4Click().has_value()); // nothing stored: the text stays
+    EXPECT_TRUE(session.close());
 
-    const HeldText loaded(QStringLiteral("{\"name\": \"Show\"}"), TextEncoding::Utf16LE);
-    ASSERT_TRUE(session.startAttempt(loaded));
+    ASSERT_TRUE(session.startAttempt());
     EXPECT_TRUE(session.inMigrationState());
-    EXPECT_FALSE(session.startAttempt(loaded));
-    EXPECT_FALSE(session.Button4Click().has_value()); // held back while running
-    session.attemptEnded(StripColour::Green);
-    EXPECT_EQ(session.colour(), StripColour::Green);
+    EXPECT_FALSE(session.startAttempt());
+    EXPECT_FALSE(session.close()); // held back while running
+    session.attemptEnded(MigrationResult::Stopped);
+    EXPECT_EQ(session.shownResult(), MigrationResult::Stopped);
+    ASSERT_TRUE(session.startAttempt());
+    session.attemptEnded(MigrationResult::Refused);
+    EXPECT_EQ(session.shownResult(), MigrationResult::Stopped);
 
-    EXPECT_EQ(session.Button4Click(), loaded);
+    EXPECT_TRUE(session.close());
     EXPECT_FALSE(session.inMigrationState());
-    EXPECT_EQ(session.colour(), StripColour::Grey);
+    EXPECT_EQ(session.shownResult(), std::nullopt);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_P(MigrationSafetyTest, AnAttemptThatCouldNotSaveIsRefusedBeforeAnyCopy)
         scenes = folder;
         const MigrationOutcome outcome = migrate();
         EXPECT_FALSE(outcome.saved);
-        EXPECT_EQ(outcome.colour, StripColour::Red);
+        EXPECT_EQ(outcome.result, MigrationResult::Failed);
         ASSERT_GE(log.messages.size(), 2);
         EXPECT_TRUE(log.messages[log.messages.size() - 2].startsWith(
             "  The new scene collection cannot be saved in " + folder + " - "))
@@ -164,7 +164,7 @@ TEST_P(MigrationSafetyTest, AStopCutsTheRunningCopyShortAndLeavesNothingBehind)
     });
 
     EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(outcome.colour, StripColour::Red);
+    EXPECT_EQ(outcome.result, MigrationResult::Stopped);
     EXPECT_EQ(log.messages.last(), "  Migration failed - stopped on request - no file saved");
     EXPECT_FALSE(log.messages.contains("  Copy failed"));
     EXPECT_FALSE(QFileInfo::exists(in(target, "clip2.mp4")));

@@ -80,7 +80,7 @@ TEST_P(MigrationTargetTest, ExistingFilesAreReusedWhenEqualAndOtherwiseKeptBesid
     catalogue.SourceList[5].ExludeFromMigration = true;
     addRow("Theirs", "theirs.png");
     const MigrationOutcome outcome = migrate();
-    ASSERT_EQ(outcome.colour, StripColour::Green) << log.messages.join('\n').toStdString();
+    ASSERT_EQ(outcome.result, MigrationResult::Saved) << log.messages.join('\n').toStdString();
 
     EXPECT_EQ(readAll(inTarget("diff.png")), "someone else's");
     EXPECT_EQ(readAll(inTarget("diff (2).png")), "new diff.png");
@@ -153,7 +153,7 @@ TEST_P(MigrationFolderTargetTest, AFolderEntryWithATrailingSeparatorKeepsItsName
     addRow("Other", "other/");
     const MigrationOutcome outcome = migrate();
 
-    ASSERT_EQ(outcome.colour, StripColour::Green) << log.messages.join('\n').toStdString();
+    ASSERT_EQ(outcome.result, MigrationResult::Saved) << log.messages.join('\n').toStdString();
     EXPECT_EQ(readAll(inTarget("a.png")), "the first a");
     EXPECT_EQ(readAll(inTarget("other/a.png")), "the other a");
     EXPECT_TRUE(newText().contains(valueOf(jsonTarget("other"))));
@@ -176,7 +176,7 @@ TEST_P(MigrationFolderTargetTest, AFolderOfTheSameNameIsReusedOnlyWhenItsFilesAr
     addRow("C", "clips");
     const MigrationOutcome outcome = migrate();
 
-    ASSERT_EQ(outcome.colour, StripColour::Green) << log.messages.join('\n').toStdString();
+    ASSERT_EQ(outcome.result, MigrationResult::Saved) << log.messages.join('\n').toStdString();
     EXPECT_EQ(readAll(inTarget("slides/a.png")), "someone else's a");
     EXPECT_EQ(readAll(inTarget("slides (2)/a.png")), "new a");
     EXPECT_EQ(modified(inTarget("clips/one.mp4")), kLongAgo);

@@ -41,7 +41,8 @@ QList<bool> marks(const Catalogue &catalogue)
 class ReviewModelTest : public ::testing::Test
 {
 protected:
-    ReviewModel model;
+    LoadedCollection collection;
+    ReviewModel model{collection};
     const Catalogue &catalogue = model.catalogue();
     QAbstractItemModelTester tester{&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning};

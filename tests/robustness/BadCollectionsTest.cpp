@@ -50,13 +50,14 @@ void expectStatus(const AnalysisOutcome &outcome, const Expected &expected)
         EXPECT_TRUE(status.text.startsWith(QStringLiteral("Not an OBS scene collection: ")))
             << status.text.toStdString();
         EXPECT_TRUE(status.text.contains(expected.text)) << status.text.toStdString();
-        EXPECT_EQ(status.tone, StatusLine::Tone::Red);
+        EXPECT_EQ(status.verdict, StatusLine::Verdict::NotAnalysed);
         EXPECT_EQ(outcome.catalogue, Catalogue());
     } else {
         EXPECT_TRUE(outcome.ok()) << outcome.failure.toStdString();
         EXPECT_EQ(status.text, expected.text);
-        EXPECT_EQ(status.tone, outcome.catalogue.ErrorCount() > 0 ? StatusLine::Tone::Red
-                                                                  : StatusLine::Tone::White);
+        EXPECT_EQ(status.verdict, outcome.catalogue.ErrorCount() > 0
+                                      ? StatusLine::Verdict::ItemsMissing
+                                      : StatusLine::Verdict::Verified);
     }
 }
 

@@ -102,7 +102,7 @@ protected:
         EXPECT_TRUE(log.messages.filter(logLine).size() > 0)
             << "no line with \"" << logLine.toStdString() << "\" in\n"
             << log.messages.join('\n').toStdString();
-        EXPECT_EQ(outcome.colour, StripColour::Red);
+        EXPECT_EQ(outcome.result, MigrationResult::Failed);
         EXPECT_FALSE(outcome.saved);
         EXPECT_FALSE(log.messages.contains(QStringLiteral("Migration completed")));
         if (QDir(scenes).exists()) {
@@ -130,7 +130,7 @@ TEST_F(MigrationFaults, TheSameSetUpMigratesWhenNothingGoesWrong)
 {
     open();
     const MigrationOutcome outcome = migrate();
-    EXPECT_EQ(outcome.colour, StripColour::Green) << log.messages.join('\n').toStdString();
+    EXPECT_EQ(outcome.result, MigrationResult::Saved) << log.messages.join('\n').toStdString();
     EXPECT_TRUE(outcome.saved);
     EXPECT_EQ(test::readAll(QDir(target).filePath("clip.mp4")), test::readAll(clip));
     EXPECT_EQ(test::readAll(loaded), loadedBytes);
