@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build or run tests: $jobs is how many jobs the
 # build and CTest run at once, TESSARY_JOBS if set, else one per processor.
 jobs=${TESSARY_JOBS:-$(nproc)}
