@@ -9,6 +9,7 @@
 #include "review/ReviewModel.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #ifdef Q_OS_UNIX
 #include <ctime>
 #endif
@@ -27,6 +29,31 @@ namespace {
 using tessary::Catalogue;
 using tessary::ItemIcon;
 using tessary::TForm1;
+using namespace std::chrono_literals;
+
+// How long a window may take to appear, and a collection to open and be
+// shown, before the benchmark gives up: far beyond any figure worth
+// measuring, but a window that never gets there ends the run.
+constexpr std::chrono::milliseconds kShowLimit = 30s;
+constexpr std::chrono::milliseconds kOpenLimit = 120s;
+
+// Runs the event loop until done() holds; false when the limit passed first.
+template <typename Condition>
+bool processEventsUntil(const Condition &done, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    // Wakes the wait below at the limit when nothing else does.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(limit);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QApplication::processEvents();
+    return true;
+}
 
 Catalogue rows(int count)
 {
@@ -46,21 +73,26 @@ Catalogue rows(int count)
     return catalogue;
 }
 
-// Shows the window and lets it paint until it is on screen.
-void showAndWait(TForm1 &form)
+// Shows the window and lets it paint until it is on screen; a window that
+// does not get there in time fails the benchmark.
+bool showAndWait(TForm1 &form, benchmark::State &state)
 {
     form.show();
-    while (!form.windowHandle() || !form.windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
+    const bool shown = processEventsUntil(
+        [&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, kShowLimit);
+    if (!shown)
+        state.SkipWithError("the window was not shown in time");
+    return shown;
 }
 
-// A window whose tab control is shown, as after the first open.
-std::unique_ptr<TForm1> shownWindow()
+// A window whose tab control is shown, as after the first open; none when it
+// was not shown in time.
+std::unique_ptr<TForm1> shownWindow(benchmark::State &state)
 {
     auto form = std::make_unique<TForm1>();
     form->MainTabControl()->show();
-    showAndWait(*form);
+    if (!showAndWait(*form, state))
+        return nullptr;
     return form;
 }
 
@@ -70,7 +102,8 @@ void BM_FirstStartUpToShownWindow(benchmark::State &state)
 {
     for (auto _ : state) {
         TForm1 form;
-        showAndWait(form);
+        if (!showAndWait(form, state))
+            break;
     }
 }
 BENCHMARK(BM_FirstStartUpToShownWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -80,14 +113,17 @@ void BM_StartUpToShownWindow(benchmark::State &state)
 {
     for (auto _ : state) {
         TForm1 form;
-        showAndWait(form);
+        if (!showAndWait(form, state))
+            break;
     }
 }
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
 
 void BM_FillAndShow5000Rows(benchmark::State &state)
 {
-    auto form = shownWindow();
+    auto form = shownWindow(state);
+    if (!form)
+        return;
     auto *list = form->findChild<tessary::ReviewListView *>(QStringLiteral("MasterListBox"));
     const Catalogue catalogue = rows(5000);
     for (auto _ : state) {
@@ -104,7 +140,9 @@ BENCHMARK(BM_FillAndShow5000Rows)->Unit(benchmark::kMillisecond);
 // One page down and a full repaint of the list: one frame of scrolling.
 void BM_ScrollOnePage(benchmark::State &state)
 {
-    auto form = shownWindow();
+    auto form = shownWindow(state);
+    if (!form)
+        return;
     auto *list = form->findChild<tessary::ReviewListView *>(QStringLiteral("MasterListBox"));
     form->reviewModel().FillListbox(rows(5000));
     QScrollBar *bar = list->verticalScrollBar();
@@ -213,7 +251,8 @@ void BM_OpenAndShow5000RowCollection(benchmark::State &state)
     services.dialogs = std::make_unique<FixedFileDialogs>(file);
     TForm1 form(std::move(services));
     form.MainTabControl()->show();
-    showAndWait(form);
+    if (!showAndWait(form, state))
+        return;
     double longestWall = 0;
     double longestCpu = 0;
     int reportLines = 0;
@@ -223,10 +262,13 @@ void BM_OpenAndShow5000RowCollection(benchmark::State &state)
             QObject::connect(&form, &TForm1::analysisApplied, [&] { applied = true; });
         BlockWatch watch;
         QTimer::singleShot(0, &form, &TForm1::Button1Click);
-        while (!applied || form.reportTab()->isFilling())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QApplication::processEvents();
+        const bool shown = processEventsUntil(
+            [&] { return applied && !form.reportTab()->isFilling(); }, kOpenLimit);
         QObject::disconnect(done);
+        if (!shown) {
+            state.SkipWithError("the collection was not opened and shown in time");
+            break;
+        }
         longestWall = std::max(longestWall, watch.longestWallMs());
         longestCpu = std::max(longestCpu, watch.longestCpuMs());
         reportLines = form.reportTab()->lines().size();

@@ -10,13 +10,18 @@ set(TESSARY_SCREENSHOT_URL
     "https://raw.githubusercontent.com/tessary/tessary/main/docs/screenshot.png")
 
 if(UNIX AND NOT APPLE)
+    # The files carry the application id in their names and in the names they
+    # give each other; the sources are named for the program, and the id is
+    # filled in here.
     set(_desktop ${PROJECT_SOURCE_DIR}/resources/desktop)
-    configure_file(${_desktop}/${TESSARY_APP_ID}.metainfo.xml.in
-                   ${CMAKE_BINARY_DIR}/desktop/${TESSARY_APP_ID}.metainfo.xml @ONLY)
-    install(FILES ${_desktop}/${TESSARY_APP_ID}.desktop
+    set(_generated ${CMAKE_BINARY_DIR}/desktop)
+    configure_file(${_desktop}/tessary.desktop.in ${_generated}/${TESSARY_APP_ID}.desktop @ONLY)
+    configure_file(${_desktop}/tessary.metainfo.xml.in ${_generated}/${TESSARY_APP_ID}.metainfo.xml
+                   @ONLY)
+    install(FILES ${_generated}/${TESSARY_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${_desktop}/${TESSARY_APP_ID}.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    install(FILES ${CMAKE_BINARY_DIR}/desktop/${TESSARY_APP_ID}.metainfo.xml
+    install(FILES ${_desktop}/tessary.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+            RENAME ${TESSARY_APP_ID}.svg)
+    install(FILES ${_generated}/${TESSARY_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

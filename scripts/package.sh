@@ -5,10 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+source scripts/jobs.sh
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >&2
-cmake --build build --parallel --target tessary tessary-cli >&2
+cmake --build build --parallel "$jobs" --target tessary tessary-cli >&2
 # An older package left beside it would be taken for this one.
 rm -f build/tessary_*.deb
 (cd build && cpack -G DEB >&2)

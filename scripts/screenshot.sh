@@ -17,13 +17,14 @@ output=${1:-docs/screenshot.png}
 
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh
+source scripts/jobs.sh
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}" \
     xvfb xdotool x11-apps imagemagick fonts-dejavu-core
 
 # The window as the sources say now: a full build the first time, else only
 # what changed.
 if [ -f build/build.ninja ]; then
-    cmake --build build --target tessary
+    cmake --build build --parallel "$jobs" --target tessary
 else
     scripts/build.sh
 fi

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The package stage: builds the Debian package (scripts/package.sh), checks it
-# with lintian, installs it into this machine with apt as a user would, checks
-# the installed desktop entry and metainfo, runs the installed programs on a
-# sample collection and removes the package again.
+# with lintian, installs what it depends on with apt and lets apt try the
+# package itself in a dry run, unpacks it into a throwaway root, checks the
+# desktop entry and metainfo there and runs the unpacked programs on a sample
+# collection.
 #
-# The programs run with HOME and the XDG folders inside a temporary folder, so
-# the user's real OBS Studio folders are never touched.
+# Nothing of the package lands in the system: a tessary installed on this
+# machine stays as it was. The programs run with HOME and the XDG folders
+# inside a temporary folder, so the user's real OBS Studio folders are never
+# touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${PACKAGE_PACKAGES[@]}"
 
-app_id=io.github.tessary.Tessary
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
@@ -20,6 +22,10 @@ fail() {
     echo "test-package.sh: $*" >&2
     exit 1
 }
+# The application id names the desktop files; the build takes it from here.
+app_id=$(sed -nE 's/^set\(TESSARY_APP_ID ([^ )]+)\)$/\1/p' CMakeLists.txt)
+[ -n "$app_id" ] || fail "CMakeLists.txt sets no TESSARY_APP_ID"
+installed_before=$(dpkg-query -W -f='${Status} ${Version}' tessary 2>/dev/null || true)
 
 package=$(scripts/package.sh "$@")
 echo "Checking $package"
@@ -43,19 +49,27 @@ done
 # Errors fail; warnings (no manual pages) are shown.
 lintian --fail-on error "$package"
 
-# apt pulls in what the package depends on (recommended extras such as
-# Wayland's platform plugin are left out, as the rest of the set-up does).
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get install -y --reinstall --no-install-recommends "$PWD/$package"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessary-package-XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
-out=$(desktop-file-validate "/usr/share/applications/$app_id.desktop" 2>&1) &&
+# apt installs what the package depends on, as it would for a user
+# (recommended extras such as Wayland's platform plugin are left out, as the
+# rest of the set-up does), and shows in a dry run that it takes the package.
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get satisfy -y --no-install-recommends "$depends"
+apt-get install --simulate --reinstall --allow-downgrades --no-install-recommends \
+    "$PWD/$package" >"$work/apt" 2>&1 || fail "apt refuses the package: $(cat "$work/apt")"
+grep -q '^Inst tessary ' "$work/apt" || fail "apt would not install the package: $(cat "$work/apt")"
+
+# The package's files, unpacked where the system does not look.
+root=$work/root
+dpkg-deb -x "$package" "$root"
+out=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 2>&1) &&
     [ -z "$out" ] || fail "desktop-file-validate: $out"
-appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 
 # A sample show whose media exist: a picture, a video, a slide show folder and
 # a stinger transition, one name outside ASCII.
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessary-package-XXXXXX")
-trap 'rm -rf "$work"' EXIT
 media=$work/media
 mkdir -p "$media/slides" "$work/home" "$work/config" "$work/data" "$work/cache" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -74,7 +88,7 @@ cat >"$sample" <<JSON
 JSON
 printf 'not a collection' >"$work/broken.json"
 
-# Runs an installed program in the temporary home, offscreen, with a time limit
+# Runs an unpacked program in the temporary home, offscreen, with a time limit
 # so that a hang fails the stage; its status is in $status.
 run() {
     status=0
@@ -89,31 +103,31 @@ expect_status() {
     }
 }
 
-run /usr/bin/tessary-cli report "$sample"
+run "$root"/usr/bin/tessary-cli report "$sample"
 expect_status 0 "tessary-cli report with every item present"
 grep -qx 'Name of scene collection is "Sample show"' "$work/out" ||
     fail "the report does not name the collection: $(cat "$work/out")"
 [ "$(grep -c 'Status: OK - item exists' "$work/out")" -eq 4 ] ||
     fail "the report does not find the four items: $(cat "$work/out")"
 
-run /usr/bin/tessary --quit-after-analysis "$sample"
+run "$root"/usr/bin/tessary --quit-after-analysis "$sample"
 expect_status 0 "tessary --quit-after-analysis"
 grep -qx 'All media files verified' "$work/out" ||
     fail "tessary did not show the analysis: $(cat "$work/out" "$work/err")"
 
-run /usr/bin/tessary --quit-after-analysis "$work/broken.json"
+run "$root"/usr/bin/tessary --quit-after-analysis "$work/broken.json"
 expect_status 2 "tessary --quit-after-analysis on a file that is no collection"
 [ -s "$work/err" ] || fail "tessary gave no reason for the broken file"
 
 rm "$media/Übergang.webm"
-run /usr/bin/tessary-cli report "$sample"
+run "$root"/usr/bin/tessary-cli report "$sample"
 expect_status 1 "tessary-cli report with the stinger's video missing"
 grep -q 'ERROR - item not found' "$work/out" || fail "the report does not show the missing item"
 
-run /usr/bin/tessary-cli report "$work/broken.json"
+run "$root"/usr/bin/tessary-cli report "$work/broken.json"
 expect_status 2 "tessary-cli report on a file that is no collection"
 
-"${as_root[@]}" apt-get remove -y tessary
-[ ! -e /usr/bin/tessary ] && [ ! -e "/usr/share/applications/$app_id.desktop" ] ||
-    fail "removing the package left its files behind"
+installed_after=$(dpkg-query -W -f='${Status} ${Version}' tessary 2>/dev/null || true)
+[ "$installed_after" = "$installed_before" ] ||
+    fail "the stage changed the installed tessary: \"$installed_before\" became \"$installed_after\""
 echo "The package stage passed."

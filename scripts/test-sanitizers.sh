@@ -5,13 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
+source scripts/jobs.sh
 scripts/install-deps.sh clang libclang-rt-14-dev
 
 # -O1 keeps the build quick and the stacks readable.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja \
     -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" \
     -DTESSARY_SANITIZE=ON -DTESSARY_FUZZ=ON -DTESSARY_BUILD_BENCH=OFF
-cmake --build build-sanitize --parallel
+cmake --build build-sanitize --parallel "$jobs"
 
 # Leaks count for our own code; scripts/lsan.supp names the known ones of the
 # system libraries below the window (fonts, graphics, media).
@@ -24,7 +25,7 @@ cmake --build build-sanitize --parallel
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-sanitize --output-on-failure --timeout 900 -j "$(nproc)"
+ctest --test-dir build-sanitize --output-on-failure --timeout 900 -j "$jobs"
 
 # The fuzz target itself over its corpus (absolute paths: it works in an empty
 # temporary folder).

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/jobs.sh
 
 scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 libgtest-dev googletest \
     locales
@@ -25,14 +26,14 @@ if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake -S /usr/src/googletest -B "$out/googletest-build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
-    cmake --build "$out/googletest-build" --parallel "${TESSARY_JOBS:-2}"
+    cmake --build "$out/googletest-build" --parallel "$jobs"
     cmake --install "$out/googletest-build"
 fi
 
 cmake -S . -B "$out/tessary" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_PLATFORM_ONLY=ON -DTESSARY_BUILD_BENCH=OFF \
     -DGTest_DIR="$gtest_prefix/lib/cmake/GTest"
-cmake --build "$out/tessary" --parallel "${TESSARY_JOBS:-2}"
+cmake --build "$out/tessary" --parallel "$jobs"
 
 # A Wine prefix of its own, made without dialogs: no Mono or Gecko installer,
 # no messages, no display.

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+source scripts/jobs.sh
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${PLAYBACK_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" \
     "${OBS_TEST_PACKAGES[@]}"
 scripts/check-layers.sh
@@ -18,7 +19,7 @@ obs_skipped=$(build/tests/obs/obs_tests --skip-reason)
 if [ -n "$obs_skipped" ]; then
     echo "OBS Studio tests skipped: $obs_skipped"
 fi
-ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
+ctest --test-dir build --output-on-failure --timeout 600 -j "$jobs"
 # The Debian package from the same build, installed and run as a user would.
 bash scripts/test-package.sh
 
