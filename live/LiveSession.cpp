@@ -38,7 +38,7 @@ struct SnapshotRead
 };
 
 // How many inputs one batch asks about (two requests each).
-constexpr qsizetype kInputsPerBatch = 100;
+constexpr qsizetype kInputsPerBatch = 250;
 
 // One input's settings and filter list, as answered.
 void takeInput(SnapshotRead &read, qsizetype i, const ObsReply &settings, const ObsReply &filters)

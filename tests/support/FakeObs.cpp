@@ -49,10 +49,20 @@ quint16 FakeObs::port() const
 
 FakeObs::Input *FakeObs::input(const QString &name)
 {
-    for (Input &i : inputs)
-        if (i.name == name)
-            return &i;
-    return nullptr;
+    // By a name index, made again whenever the test changed the inputs: a
+    // show of hundreds of inputs is asked about each of them.
+    auto indexed = [&]() -> Input * {
+        const auto it = inputIndex_.constFind(name);
+        if (it != inputIndex_.constEnd() && *it < inputs.size() && inputs[*it].name == name)
+            return &inputs[*it];
+        return nullptr;
+    };
+    if (Input *found = indexed())
+        return found;
+    inputIndex_.clear();
+    for (qsizetype i = inputs.size() - 1; i >= 0; --i)
+        inputIndex_.insert(inputs[i].name, i); // the first of a name wins
+    return indexed();
 }
 
 void FakeObs::dropClients()

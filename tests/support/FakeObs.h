@@ -91,6 +91,7 @@ private:
     QWebSocketServer *server_ = nullptr;
     QVector<QPointer<QWebSocket>> clients_;
     QHash<QWebSocket *, bool> identified_;
+    QHash<QString, qsizetype> inputIndex_;
 };
 
 } // namespace tessary::test
