@@ -159,7 +159,7 @@ export DISPLAY
 # Qt's own file dialog, the one every platform without a desktop gets.
 env -u QT_QPA_PLATFORMTHEME -u WAYLAND_DISPLAY \
     HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-    QT_QPA_PLATFORM=xcb "$root/build/app/tessary" </dev/null >"$work/tessary.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$root/build/app/tessary" ${live:+"$collection"} </dev/null >"$work/tessary.log" 2>&1 &
 app_pid=$!
 
 fail() {
@@ -172,24 +172,28 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary V') ||
     fail "the window did not appear"
 window=${window%%$'\n'*}
 
-# "Open & analyze OBS JSON file" has the focus at start: press it with Space.
-xdotool windowfocus --sync "$window"
-xdotool key space
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Load OBS scene file$') ||
-    fail "the open dialog did not appear"
-dialog=${dialog%%$'\n'*}
-xdotool windowfocus --sync "$dialog"
-# The file name field has the focus and "*.*" selected: type over it.
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 5 "$collection"
-sleep 0.5
-# A Return may only take the completer's suggestion: press it until the
-# dialog has gone.
-for _ in 1 2 3; do
-    xdotool search --onlyvisible --name '^Load OBS scene file$' >/dev/null || break
-    xdotool key Return
+# The live picture opens the collection from the command line; the other
+# goes through the open dialog as a user would.
+if [ -z "$live" ]; then
+    # "Open & analyze OBS JSON file" has the focus at start: press it with Space.
+    xdotool windowfocus --sync "$window"
+    xdotool key space
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Load OBS scene file$') ||
+        fail "the open dialog did not appear"
+    dialog=${dialog%%$'\n'*}
+    xdotool windowfocus --sync "$dialog"
+    # The file name field has the focus and "*.*" selected: type over it.
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 "$collection"
     sleep 0.5
-done
+    # A Return may only take the completer's suggestion: press it until the
+    # dialog has gone.
+    for _ in 1 2 3; do
+        xdotool search --onlyvisible --name '^Load OBS scene file$' >/dev/null || break
+        xdotool key Return
+        sleep 0.5
+    done
+fi
 
 # The caption names the file once the analysis has been shown.
 timeout 20 bash -c "until xdotool getwindowname $window | grep -q ' - Evening Show\$'; do sleep 0.2; done" ||
