@@ -175,9 +175,10 @@ window=${window%%$'\n'*}
 # The live picture opens the collection from the command line; the other
 # goes through the open dialog as a user would.
 if [ -z "$live" ]; then
-    # "Open & analyze OBS JSON file" has the focus at start: press it with Space.
+    # "Open & analyze OBS JSON file" sits at the window's top left (the start
+    # page may hold the focus): click it.
     xdotool windowfocus --sync "$window"
-    xdotool key space
+    xdotool mousemove --window "$window" 75 37 click 1
     dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Load OBS scene file$') ||
         fail "the open dialog did not appear"
     dialog=${dialog%%$'\n'*}
