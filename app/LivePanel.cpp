@@ -34,10 +34,16 @@ LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
     connect(&m_link, &LiveLink::switched, this, &LivePanel::onSwitched);
     m_refreshButton = new QPushButton(QStringLiteral("Ask OBS Studio again"), this);
     m_refreshButton->setObjectName(QStringLiteral("LiveRefreshButton"));
+    m_connectButton = new QPushButton(QStringLiteral("Connect to..."), this);
+    m_connectButton->setObjectName(QStringLiteral("LiveConnectButton"));
+    m_connectButton->setToolTip(
+        QStringLiteral("Ask OBS Studio on another computer or port (otherwise only 127.0.0.1 "
+                       "is asked)"));
     for (QWidget *w :
          {static_cast<QWidget *>(m_statusLabel), static_cast<QWidget *>(m_openInObsLabel),
           static_cast<QWidget *>(m_differencesLabel), static_cast<QWidget *>(m_useObsButton),
-          static_cast<QWidget *>(m_applyButton), static_cast<QWidget *>(m_refreshButton)})
+          static_cast<QWidget *>(m_applyButton), static_cast<QWidget *>(m_refreshButton),
+          static_cast<QWidget *>(m_connectButton)})
         row->addWidget(w);
     for (QWidget *w :
          {static_cast<QWidget *>(m_openInObsLabel), static_cast<QWidget *>(m_differencesLabel),
@@ -54,12 +60,13 @@ LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
         emit useObsPaths(m_fromObs);
     });
     connect(m_applyButton, &QPushButton::clicked, this, &LivePanel::applyInObs);
+    connect(m_connectButton, &QPushButton::clicked, this, &LivePanel::connectElsewhere);
     refresh();
 }
 
 QList<QWidget *> LivePanel::focusChain() const
 {
-    return {m_useObsButton, m_applyButton, m_switchButton, m_refreshButton};
+    return {m_useObsButton, m_applyButton, m_switchButton, m_refreshButton, m_connectButton};
 }
 
 void LivePanel::refresh()
@@ -77,6 +84,39 @@ void LivePanel::showBusy(bool busy)
     m_applyButton->setEnabled(!busy);
     m_useObsButton->setEnabled(!busy);
     m_switchButton->setEnabled(!busy);
+    m_connectButton->setEnabled(!busy);
+}
+
+void LivePanel::connectElsewhere()
+{
+    if (m_link.busy())
+        return;
+    const std::optional<ServerAddress> address = m_dialogs.chooseServerAddress(
+        this, QStringLiteral("Connect to OBS Studio"),
+        m_typed.value_or(ServerAddress{QStringLiteral("127.0.0.1"), 4455}));
+    if (!address || address->host.isEmpty() || address->port == 0)
+        return;
+    m_typed = address;
+    m_passwordAsked = false;
+    connectTyped({});
+}
+
+void LivePanel::connectTyped(const QString &password)
+{
+    ObsEndpoint endpoint;
+    endpoint.host = m_typed->host;
+    endpoint.port = m_typed->port;
+    endpoint.password = password;
+    m_link.setEndpoints({endpoint});
+    m_link.readStatus();
+}
+
+void LivePanel::setDiffering(const QStringList &names)
+{
+    if (names == m_differing)
+        return;
+    m_differing = names;
+    emit differingSourcesChanged(names);
 }
 
 void LivePanel::offerSwitch(const QString &savedFile)
@@ -137,6 +177,7 @@ void LivePanel::setLoadedCollection(const Catalogue &catalogue)
     m_differencesLabel->setVisible(false);
     m_useObsButton->setVisible(false);
     m_applyButton->setVisible(false);
+    setDiffering({});
     refresh();
 }
 
@@ -148,6 +189,27 @@ bool LivePanel::loadedIsRunning() const
 
 void LivePanel::onStatus(const LiveSnapshot &status)
 {
+    // The address the user typed asks for a password: asked for once per
+    // refusal, and handed on at once.
+    if (m_typed && !m_askingPassword &&
+        (status.error == ObsError::PasswordNeeded ||
+         (status.error == ObsError::WrongPassword && m_passwordAsked))) {
+        const QString where = QStringLiteral("%1:%2").arg(m_typed->host).arg(m_typed->port);
+        m_askingPassword = true; // the dialog's own event loop may bring another answer
+        const std::optional<QString> password = m_dialogs.askPassword(
+            this,
+            status.error == ObsError::WrongPassword
+                ? QStringLiteral("OBS Studio at %1 refused the password. Its WebSocket "
+                                 "password:")
+                      .arg(where)
+                : QStringLiteral("OBS Studio at %1 asks for its WebSocket password:").arg(where));
+        m_askingPassword = false;
+        if (password && !password->isEmpty()) {
+            m_passwordAsked = true;
+            connectTyped(*password);
+            return;
+        }
+    }
     m_status = status;
     if (!status.ok()) {
         say(status.errorText);
@@ -164,6 +226,8 @@ void LivePanel::onStatus(const LiveSnapshot &status)
     m_applyButton->setVisible(!m_offered.isEmpty() && loadedIsRunning());
     if (loadedIsRunning())
         m_link.readSnapshot(); // to compare its paths with the file's
+    else
+        setDiffering({});
 }
 
 void LivePanel::onSnapshot(const LiveSnapshot &snapshot)
@@ -186,6 +250,8 @@ void LivePanel::onSnapshot(const LiveSnapshot &snapshot)
         return;
     }
     const LiveDifferences differences = differencesBetween(m_loaded, m_obsCatalogue, snapshot);
+    setDiffering(loadedIsRunning() ? differingSources(m_loaded, m_obsCatalogue, snapshot)
+                                   : QStringList());
     m_fromObs = choicesFromObs(m_loaded, m_obsCatalogue);
     m_differencesLabel->setVisible(differences.any());
     m_useObsButton->setVisible(!m_fromObs.isEmpty());

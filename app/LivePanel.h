@@ -2,11 +2,14 @@
 // collection it has open, "Open in OBS Studio now" when that is the loaded
 // collection, where OBS Studio's current paths differ from the file ("Use
 // what OBS has now"), and sending relinked paths to it ("Apply in OBS Studio
-// now"). Every conversation runs in the link's own thread; the panel shows
+// now"). "Connect to..." asks OBS Studio at an address the user types (the
+// password, when that server asks for one, is asked for and handed to the
+// link, never kept here). Every conversation runs in the link's own thread; the panel shows
 // "Asking OBS Studio..." meanwhile and never waits.
 #pragma once
 
 #include "analysis/Catalogue.h"
+#include "app/UserDialogs.h"
 #include "live/LiveLink.h"
 #include "relink/Relinking.h"
 
@@ -16,8 +19,6 @@ class QLabel;
 class QPushButton;
 
 namespace tessary {
-
-class UserDialogs;
 
 class LivePanel : public QWidget
 {
@@ -47,6 +48,10 @@ signals:
     // The "name" of the collection the running OBS Studio has open; empty
     // when it is not running.
     void runningCollectionChanged(const QString &name);
+    // The loaded collection's sources whose paths OBS Studio holds otherwise
+    // now, each once, in the file's order; empty when none differ, or when
+    // OBS Studio does not have this collection open.
+    void differingSourcesChanged(const QStringList &names);
 
 private:
     void onStatus(const LiveSnapshot &status);
@@ -57,6 +62,9 @@ private:
     void onSwitched(SwitchOutcome outcome, const QString &text);
     bool loadedIsRunning() const;
     void showBusy(bool busy);
+    void connectElsewhere();
+    void connectTyped(const QString &password);
+    void setDiffering(const QStringList &names);
     void say(const QString &text);
 
     LiveLink &m_link;
@@ -68,6 +76,11 @@ private:
     QPushButton *m_applyButton;
     QPushButton *m_refreshButton;
     QPushButton *m_switchButton;
+    QPushButton *m_connectButton;
+    std::optional<ServerAddress> m_typed; // the address the user gave, if any
+    bool m_passwordAsked = false;         // for this attempt at m_typed
+    bool m_askingPassword = false;
+    QStringList m_differing;
     QString m_switchTo; // the saved collection's "name"
     std::chrono::milliseconds m_switchWait{5000};
 

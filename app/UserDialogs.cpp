@@ -1,7 +1,14 @@
 #include "app/UserDialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace tessary {
 
@@ -48,6 +55,42 @@ bool QtUserDialogs::ask(QWidget *parent, const QString &text)
 {
     return QMessageBox::question(parent, QString(), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<ServerAddress> QtUserDialogs::chooseServerAddress(QWidget *parent,
+                                                                const QString &title,
+                                                                const ServerAddress &given)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto *form = new QFormLayout(&dialog);
+    auto *host = new QLineEdit(given.host, &dialog);
+    auto *port = new QSpinBox(&dialog);
+    port->setRange(1, 65535);
+    port->setValue(given.port > 0 ? given.port : 4455);
+    form->addRow(QStringLiteral("Address:"), host);
+    form->addRow(QStringLiteral("Port:"), port);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(host, &QLineEdit::textChanged, &dialog, [buttons](const QString &text) {
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(!text.trimmed().isEmpty());
+    });
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!given.host.trimmed().isEmpty());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ServerAddress{host->text().trimmed(), static_cast<quint16>(port->value())};
+}
+
+std::optional<QString> QtUserDialogs::askPassword(QWidget *parent, const QString &text)
+{
+    bool ok = false;
+    const QString password =
+        QInputDialog::getText(parent, QString(), text, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return password;
 }
 
 } // namespace tessary

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -15,6 +16,13 @@ struct OpenFileRequest
     QString defaultSuffix; // added when the user types a name without one
     QString initialFolder;
     QString fileName;
+};
+
+// Where a server listens, as the user types it.
+struct ServerAddress
+{
+    QString host;
+    quint16 port = 0;
 };
 
 class UserDialogs
@@ -33,6 +41,16 @@ public:
     virtual bool confirm(QWidget *parent, const QString &text) = 0;
     // A question with Yes and No, No the default; true only for Yes.
     virtual bool ask(QWidget *parent, const QString &text) = 0;
+    // A server's address and port, starting from given; none when the user
+    // cancels.
+    virtual std::optional<ServerAddress> chooseServerAddress(QWidget *, const QString &,
+                                                             const ServerAddress &)
+    {
+        return std::nullopt;
+    }
+    // A password typed out of sight; none when the user cancels. Whoever
+    // asks keeps it no longer than it needs it.
+    virtual std::optional<QString> askPassword(QWidget *, const QString &) { return std::nullopt; }
 };
 
 // The real dialogs.
@@ -45,6 +63,9 @@ public:
     QString chooseNewFile(QWidget *parent, const OpenFileRequest &request) override;
     bool confirm(QWidget *parent, const QString &text) override;
     bool ask(QWidget *parent, const QString &text) override;
+    std::optional<ServerAddress> chooseServerAddress(QWidget *parent, const QString &title,
+                                                     const ServerAddress &given) override;
+    std::optional<QString> askPassword(QWidget *parent, const QString &text) override;
 };
 
 } // namespace tessary

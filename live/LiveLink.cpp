@@ -30,6 +30,13 @@ public:
         tryEndpoint(0);
     }
 
+    void setEndpoints(QVector<ObsEndpoint> endpoints)
+    {
+        endpoints_ = std::move(endpoints);
+        if (connection_.state() != ObsConnection::State::Disconnected)
+            connection_.disconnectFromObs();
+    }
+
     // Posts f to the link's thread.
     template <typename F> void answer(F f)
     {
@@ -120,6 +127,16 @@ void LiveLink::ended()
 {
     if (--busy_ == 0)
         emit busyChanged(false);
+}
+
+void LiveLink::setEndpoints(QVector<ObsEndpoint> endpoints)
+{
+    if (endpoints.isEmpty())
+        endpoints.append(ObsEndpoint());
+    LiveWorker *w = worker_;
+    QMetaObject::invokeMethod(w, [w, endpoints = std::move(endpoints)]() mutable {
+        w->setEndpoints(std::move(endpoints));
+    });
 }
 
 void LiveLink::readStatus()

@@ -30,6 +30,11 @@ public:
     // True while a conversation is under way.
     bool busy() const { return busy_ > 0; }
 
+    // Where to look from now on (the first that answers is used); a
+    // connection open now ends. Passwords stay in memory, in the link's
+    // thread, and are sent only in the answer to the server's challenge.
+    void setEndpoints(QVector<ObsEndpoint> endpoints);
+
     // Each answers with the signal of the same name; a failure comes as a
     // snapshot (or outcome) that says why.
     void readStatus();

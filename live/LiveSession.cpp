@@ -37,6 +37,29 @@ struct SnapshotRead
     }
 };
 
+// How many inputs one batch asks about (two requests each).
+constexpr qsizetype kInputsPerBatch = 250;
+
+// One input's settings and filter list, as answered.
+void takeInput(SnapshotRead &read, qsizetype i, const ObsReply &settings, const ObsReply &filters)
+{
+    LiveInput &input = read.snapshot.inputs[i];
+    if (settings.ok())
+        input.settings = settings.data.value(QLatin1String("inputSettings")).toObject();
+    else
+        read.failWith(settings);
+    if (filters.ok()) {
+        for (const QJsonValue &v : filters.data.value(QLatin1String("filters")).toArray()) {
+            const QJsonObject o = v.toObject();
+            input.filters.append({o.value(QLatin1String("filterName")).toString(),
+                                  o.value(QLatin1String("filterKind")).toString(),
+                                  o.value(QLatin1String("filterSettings")).toObject()});
+        }
+    } else if (filters.error != ObsError::RequestFailed) {
+        read.failWith(filters); // a source without filters may refuse
+    }
+}
+
 void askStatus(ObsConnection &connection, const std::shared_ptr<SnapshotRead> &read)
 {
     read->outstanding += 3;
@@ -91,41 +114,31 @@ void LiveSession::readSnapshot(std::function<void(const LiveSnapshot &)> done)
         }
         const QJsonArray list = r.data.value(QLatin1String("inputs")).toArray();
         read->snapshot.inputs.resize(list.size());
-        // All asked at once: the answers come back in one stream, not one
-        // round trip each.
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QJsonObject entry = list.at(i).toObject();
             LiveInput &input = read->snapshot.inputs[i];
             input.name = entry.value(QLatin1String("inputName")).toString();
             input.kind = entry.value(QLatin1String("inputKind")).toString();
             input.unversionedKind = entry.value(QLatin1String("unversionedInputKind")).toString();
-            read->outstanding += 2;
-            connection->request(QStringLiteral("GetInputSettings"), {{kInputName, input.name}},
-                                [read, i](const ObsReply &s) {
-                                    if (s.ok())
-                                        read->snapshot.inputs[i].settings =
-                                            s.data.value(QLatin1String("inputSettings")).toObject();
-                                    else
-                                        read->failWith(s);
-                                    read->settle();
-                                });
-            connection->request(
-                QStringLiteral("GetSourceFilterList"), {{kSourceName, input.name}},
-                [read, i](const ObsReply &f) {
-                    if (f.ok()) {
-                        for (const QJsonValue &v :
-                             f.data.value(QLatin1String("filters")).toArray()) {
-                            const QJsonObject o = v.toObject();
-                            read->snapshot.inputs[i].filters.append(
-                                {o.value(QLatin1String("filterName")).toString(),
-                                 o.value(QLatin1String("filterKind")).toString(),
-                                 o.value(QLatin1String("filterSettings")).toObject()});
-                        }
-                    } else if (f.error != ObsError::RequestFailed) {
-                        read->failWith(f); // a source without filters may refuse
-                    }
-                    read->settle();
-                });
+        }
+        // Each input's settings and filters, asked in batches: a few
+        // messages each way instead of two round trips per input, and each
+        // batch small enough to be answered well within the time limit.
+        for (qsizetype first = 0; first < list.size(); first += kInputsPerBatch) {
+            const qsizetype end = qMin(list.size(), first + kInputsPerBatch);
+            QVector<ObsBatchRequest> batch;
+            batch.reserve(2 * (end - first));
+            for (qsizetype i = first; i < end; ++i) {
+                const QString &name = read->snapshot.inputs.at(i).name;
+                batch.append({QStringLiteral("GetInputSettings"), {{kInputName, name}}});
+                batch.append({QStringLiteral("GetSourceFilterList"), {{kSourceName, name}}});
+            }
+            ++read->outstanding;
+            connection->requestBatch(batch, [read, first](const QVector<ObsReply> &replies) {
+                for (qsizetype k = 0; k + 1 < replies.size(); k += 2)
+                    takeInput(*read, first + k / 2, replies.at(k), replies.at(k + 1));
+                read->settle();
+            });
         }
         read->settle();
     });
@@ -137,7 +150,6 @@ void LiveSession::apply(const QVector<LiveChange> &changes,
     struct Apply
     {
         LiveApplyOutcome outcome;
-        int outstanding = 0;
     };
     auto state = std::make_shared<Apply>();
     auto readBack = [this, state, done = std::move(done)]() {
@@ -150,28 +162,33 @@ void LiveSession::apply(const QVector<LiveChange> &changes,
         readBack();
         return;
     }
-    state->outstanding = changes.size();
+    // One batch: OBS Studio takes them in order, each whatever became of
+    // the one before.
+    QVector<ObsBatchRequest> batch;
+    QStringList what;
     for (const LiveChange &change : changes) {
         const bool filter = !change.filterName.isEmpty();
-        const QString what = filter ? change.inputName + QStringLiteral(" / ") + change.filterName
-                                    : change.inputName;
-        const QJsonObject data =
-            filter ? QJsonObject{{kSourceName, change.inputName},
-                                 {QStringLiteral("filterName"), change.filterName},
-                                 {QStringLiteral("filterSettings"), change.settings},
-                                 {QStringLiteral("overlay"), true}}
-                   : QJsonObject{{kInputName, change.inputName},
-                                 {QStringLiteral("inputSettings"), change.settings},
-                                 {QStringLiteral("overlay"), true}};
-        connection_.request(
-            filter ? QStringLiteral("SetSourceFilterSettings") : QStringLiteral("SetInputSettings"),
-            data, [state, what, readBack](const ObsReply &r) {
-                if (!r.ok())
-                    state->outcome.failed << what + QStringLiteral(": ") + r.errorText;
-                if (--state->outstanding == 0)
-                    readBack();
-            });
+        what << (filter ? change.inputName + QStringLiteral(" / ") + change.filterName
+                        : change.inputName);
+        if (filter)
+            batch.append({QStringLiteral("SetSourceFilterSettings"),
+                          {{kSourceName, change.inputName},
+                           {QStringLiteral("filterName"), change.filterName},
+                           {QStringLiteral("filterSettings"), change.settings},
+                           {QStringLiteral("overlay"), true}}});
+        else
+            batch.append({QStringLiteral("SetInputSettings"),
+                          {{kInputName, change.inputName},
+                           {QStringLiteral("inputSettings"), change.settings},
+                           {QStringLiteral("overlay"), true}}});
     }
+    connection_.requestBatch(batch, [state, what, readBack](const QVector<ObsReply> &replies) {
+        for (qsizetype i = 0; i < replies.size(); ++i)
+            if (!replies.at(i).ok())
+                state->outcome.failed
+                    << what.value(i) + QStringLiteral(": ") + replies.at(i).errorText;
+        readBack();
+    });
 }
 
 void LiveSession::switchCollection(const QString &name, std::chrono::milliseconds wait,

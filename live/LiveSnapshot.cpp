@@ -150,6 +150,35 @@ LiveDifferences differencesBetween(const Catalogue &fromFile, const Catalogue &f
     return d;
 }
 
+QStringList differingSources(const Catalogue &fromFile, const Catalogue &fromObs,
+                             const LiveSnapshot &snapshot)
+{
+    QSet<QString> inputs;
+    for (const LiveInput &input : snapshot.inputs)
+        inputs.insert(input.name);
+    auto pathsByName = [](const Catalogue &c) {
+        QHash<QString, QStringList> paths;
+        for (int n = 1; n <= c.SourceCount(); ++n)
+            paths[c.SourceList[n].Name] << c.SourceList[n].Filename;
+        return paths;
+    };
+    const QHash<QString, QStringList> file = pathsByName(fromFile);
+    const QHash<QString, QStringList> obs = pathsByName(fromObs);
+    QStringList names;
+    for (int n = 1; n <= fromFile.SourceCount(); ++n) {
+        const QString &name = fromFile.SourceList[n].Name;
+        if (inputs.contains(name) && !names.contains(name) && file.value(name) != obs.value(name))
+            names << name;
+    }
+    return names;
+}
+
+QStringList differingSources(const LiveSnapshot &snapshot, const Catalogue &fromFile,
+                             PathStyle style)
+{
+    return differingSources(fromFile, analyseSnapshot(snapshot, style).catalogue, snapshot);
+}
+
 } // namespace tessary
 
 namespace tessary {

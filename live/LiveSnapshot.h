@@ -80,6 +80,15 @@ struct LiveDifferences
 LiveDifferences differencesBetween(const Catalogue &fromFile, const Catalogue &fromObs,
                                    const LiveSnapshot &snapshot);
 
+// The sources of the file whose rows OBS Studio holds otherwise now: each
+// source OBS Studio lists as an input whose paths, in order, are not the
+// file's. Each name once, in the file's order. fromObs is the snapshot's
+// analysis.
+QStringList differingSources(const Catalogue &fromFile, const Catalogue &fromObs,
+                             const LiveSnapshot &snapshot);
+QStringList differingSources(const LiveSnapshot &snapshot, const Catalogue &fromFile,
+                             PathStyle style = hostPathStyle());
+
 } // namespace tessary
 
 namespace tessary {

@@ -2,6 +2,7 @@
 
 #include "live/ObsAuth.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTimer>
@@ -21,7 +22,11 @@ enum Op
     OpEvent = 5,
     OpRequest = 6,
     OpRequestResponse = 7,
+    OpRequestBatch = 8,
+    OpRequestBatchResponse = 9,
 };
+// A batch's requests run one after another, as fast as OBS Studio can.
+constexpr int ExecutionSerialRealtime = 0;
 constexpr quint16 CloseAuthenticationFailed = 4009;
 constexpr quint16 CloseUnsupportedRpcVersion = 4010;
 
@@ -30,6 +35,23 @@ constexpr quint16 CloseUnsupportedRpcVersion = 4010;
 constexpr int EventSubscriptions = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 3) | (1 << 6);
 
 constexpr int RequestSuccess = 100;
+
+// A request's answer (inside a RequestResponse, or one of a batch's results).
+ObsReply replyOf(const QJsonObject &d)
+{
+    const QJsonObject status = d.value(QLatin1String("requestStatus")).toObject();
+    ObsReply reply;
+    reply.code = status.value(QLatin1String("code")).toInt();
+    reply.data = d.value(QLatin1String("responseData")).toObject();
+    if (!status.value(QLatin1String("result")).toBool()) {
+        reply.error = ObsError::RequestFailed;
+        QString comment = status.value(QLatin1String("comment")).toString();
+        if (comment.isEmpty() && reply.code != RequestSuccess)
+            comment = QStringLiteral("code %1").arg(reply.code);
+        reply.errorText = obsErrorText(ObsError::RequestFailed, comment);
+    }
+    return reply;
+}
 
 } // namespace
 
@@ -194,6 +216,9 @@ void ObsConnection::onMessage(const QString &text)
     case OpRequestResponse:
         onResponse(d);
         break;
+    case OpRequestBatchResponse:
+        onBatchResponse(d);
+        break;
     default:
         break;
     }
@@ -229,20 +254,36 @@ void ObsConnection::onHello(const QJsonObject &d)
 void ObsConnection::onResponse(const QJsonObject &d)
 {
     const QString id = d.value(QLatin1String("requestId")).toString();
-    if (!pending_.contains(id))
+    const auto it = pending_.constFind(id);
+    if (it == pending_.constEnd() || it->batchDone)
         return;
-    const QJsonObject status = d.value(QLatin1String("requestStatus")).toObject();
-    ObsReply reply;
-    reply.code = status.value(QLatin1String("code")).toInt();
-    reply.data = d.value(QLatin1String("responseData")).toObject();
-    if (!status.value(QLatin1String("result")).toBool()) {
-        reply.error = ObsError::RequestFailed;
-        QString comment = status.value(QLatin1String("comment")).toString();
-        if (comment.isEmpty() && reply.code != RequestSuccess)
-            comment = QStringLiteral("code %1").arg(reply.code);
-        reply.errorText = obsErrorText(ObsError::RequestFailed, comment);
+    finish(id, replyOf(d));
+}
+
+void ObsConnection::onBatchResponse(const QJsonObject &d)
+{
+    const QString id = d.value(QLatin1String("requestId")).toString();
+    const auto it = pending_.constFind(id);
+    if (it == pending_.constEnd() || !it->batchDone)
+        return;
+    const QJsonArray answers = d.value(QLatin1String("results")).toArray();
+    const QStringList types = it->batchTypes;
+    QVector<ObsReply> results;
+    results.reserve(types.size());
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        ObsReply reply;
+        if (i < answers.size()) {
+            reply = replyOf(answers.at(i).toObject());
+        } else {
+            // A batch stopped short (haltOnFailure on the server's side).
+            reply.error = ObsError::RequestFailed;
+            reply.errorText = obsErrorText(ObsError::RequestFailed, QStringLiteral("no answer"));
+        }
+        reply.requestType = types.at(i);
+        reply.requestId = id;
+        results.append(std::move(reply));
     }
-    finish(id, std::move(reply));
+    finish(id, {}, std::move(results));
 }
 
 void ObsConnection::onTimeLimit(const QString &requestId)
@@ -253,7 +294,7 @@ void ObsConnection::onTimeLimit(const QString &requestId)
     finish(requestId, std::move(reply));
 }
 
-void ObsConnection::finish(const QString &requestId, ObsReply reply)
+void ObsConnection::finish(const QString &requestId, ObsReply reply, QVector<ObsReply> results)
 {
     auto it = pending_.find(requestId);
     if (it == pending_.end())
@@ -264,11 +305,23 @@ void ObsConnection::finish(const QString &requestId, ObsReply reply)
         p.timer->stop();
         p.timer->deleteLater();
     }
-    reply.requestType = p.type;
     reply.requestId = requestId;
-    if (p.done)
-        p.done(reply);
-    emit replied(reply);
+    if (!p.batchDone) {
+        reply.requestType = p.type;
+        if (p.done)
+            p.done(reply);
+        emit replied(reply);
+        return;
+    }
+    if (results.isEmpty()) {
+        for (const QString &type : std::as_const(p.batchTypes)) {
+            reply.requestType = type;
+            results.append(reply);
+        }
+    }
+    p.batchDone(results);
+    for (const ObsReply &r : std::as_const(results))
+        emit replied(r);
 }
 
 QString ObsConnection::request(const QString &type, const QJsonObject &data, ReplyHandler done)
@@ -282,6 +335,34 @@ QString ObsConnection::request(const QString &type, const QJsonObject &data, Rep
     p.type = type;
     p.message = QJsonObject{{QStringLiteral("op"), OpRequest}, {QStringLiteral("d"), d}};
     p.done = std::move(done);
+    return enqueue(id, std::move(p));
+}
+
+QString ObsConnection::requestBatch(const QVector<ObsBatchRequest> &requests, BatchHandler done)
+{
+    const QString id = QString::number(nextId_++);
+    QJsonArray list;
+    Pending p;
+    for (const ObsBatchRequest &r : requests) {
+        QJsonObject one{{QStringLiteral("requestType"), r.type}};
+        if (!r.data.isEmpty())
+            one.insert(QStringLiteral("requestData"), r.data);
+        list.append(one);
+        p.batchTypes << r.type;
+    }
+    p.type = QStringLiteral("RequestBatch");
+    p.message = QJsonObject{{QStringLiteral("op"), OpRequestBatch},
+                            {QStringLiteral("d"),
+                             QJsonObject{{QStringLiteral("requestId"), id},
+                                         {QStringLiteral("haltOnFailure"), false},
+                                         {QStringLiteral("executionType"), ExecutionSerialRealtime},
+                                         {QStringLiteral("requests"), list}}}};
+    p.batchDone = done ? std::move(done) : [](const QVector<ObsReply> &) {};
+    return enqueue(id, std::move(p));
+}
+
+QString ObsConnection::enqueue(const QString &id, Pending p)
+{
     p.timer = new QTimer(this);
     p.timer->setSingleShot(true);
     connect(p.timer, &QTimer::timeout, this, [this, id] { onTimeLimit(id); });

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <chrono>
 #include <functional>
@@ -45,6 +46,13 @@ struct ObsReply
     bool ok() const { return error == ObsError::None; }
 };
 
+// One request of a batch.
+struct ObsBatchRequest
+{
+    QString type;
+    QJsonObject data;
+};
+
 class ObsConnection : public QObject
 {
     Q_OBJECT
@@ -59,6 +67,7 @@ public:
     Q_ENUM(State)
 
     using ReplyHandler = std::function<void(const ObsReply &)>;
+    using BatchHandler = std::function<void(const QVector<ObsReply> &)>;
 
     explicit ObsConnection(QObject *parent = nullptr);
     ~ObsConnection() override;
@@ -83,6 +92,12 @@ public:
     // an error reply when the time limit passes or the connection fails;
     // replied() carries every reply as well.
     QString request(const QString &type, const QJsonObject &data = {}, ReplyHandler done = {});
+    // Sends the requests as one batch, run by OBS Studio in order, each to
+    // its end even when one before it failed: one message each way instead
+    // of one per request. done gets one reply per request, in order; the
+    // whole batch has one time limit, and a batch cut off (time limit,
+    // connection lost) fails every request with that cause.
+    QString requestBatch(const QVector<ObsBatchRequest> &requests, BatchHandler done);
 
 signals:
     void ready();
@@ -98,6 +113,8 @@ private:
         QString type;
         QJsonObject message; // the whole Request message, kept until sent
         ReplyHandler done;
+        QStringList batchTypes; // a batch's requests, in order
+        BatchHandler batchDone; // set for a batch
         QTimer *timer = nullptr;
         bool sent = false;
     };
@@ -109,8 +126,11 @@ private:
     void onMessage(const QString &text);
     void onHello(const QJsonObject &d);
     void onResponse(const QJsonObject &d);
+    void onBatchResponse(const QJsonObject &d);
     void onTimeLimit(const QString &requestId);
-    void finish(const QString &requestId, ObsReply reply);
+    // results: a batch's replies; empty when reply stands for each of them.
+    void finish(const QString &requestId, ObsReply reply, QVector<ObsReply> results = {});
+    QString enqueue(const QString &id, Pending p);
     void send(const QJsonObject &message);
     void fail(ObsError error, const QString &detail = {});
     void closeSocket();

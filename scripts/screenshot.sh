@@ -4,38 +4,76 @@
 # user would, waits for the analysis and saves the window as
 # docs/screenshot.png.
 #
-# Everything it writes, apart from that picture and the build, goes to a
-# temporary folder that is removed at the end; the window runs with HOME and
-# XDG_CONFIG_HOME pointing there, so the user's real OBS Studio folders are
-# never touched.
+# With --live it takes the picture of the live view instead,
+# docs/screenshot-live.png: the real OBS Studio runs first with the same
+# collection open and its WebSocket server on, and the window links to it
+# through OBS Studio's own settings, as it does on a user's computer. OBS
+# Studio's server listens on every interface, so this part runs in a private
+# network namespace (unshare) where only loopback exists; OBS Studio gets a
+# virtual display of its own.
 #
-# Usage: scripts/screenshot.sh [OUTPUT.png]
+# Everything it writes, apart from that picture and the build, goes to a
+# temporary folder that is removed at the end; the window and OBS Studio run
+# with HOME and XDG_CONFIG_HOME pointing there, so the user's real OBS Studio
+# folders are never touched.
+#
+# Usage: scripts/screenshot.sh [--live] [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-output=${1:-docs/screenshot.png}
-
-# shellcheck source=scripts/packages.sh
-source scripts/packages.sh
-source scripts/jobs.sh
-scripts/install-deps.sh "${BUILD_PACKAGES[@]}" \
-    xvfb xdotool x11-apps imagemagick fonts-dejavu-core
-
-# The window as the sources say now: a full build the first time, else only
-# what changed.
-if [ -f build/build.ninja ]; then
-    cmake --build build --parallel "$jobs" --target tessary
-else
-    scripts/build.sh
+live=
+if [ "${1:-}" = --live ]; then
+    live=1
+    shift
 fi
+output=${1:-docs/screenshot${live:+-live}.png}
+
+if [ -z "${TESSARY_SCREENSHOT_NETNS:-}" ]; then
+    # shellcheck source=scripts/packages.sh
+    source scripts/packages.sh
+    source scripts/jobs.sh
+    scripts/install-deps.sh "${BUILD_PACKAGES[@]}" \
+        xvfb xdotool x11-apps imagemagick fonts-dejavu-core ${live:+obs-studio iproute2}
+
+    # The window as the sources say now: a full build the first time, else
+    # only what changed.
+    if [ -f build/build.ninja ]; then
+        cmake --build build --parallel "$jobs" --target tessary
+    else
+        scripts/build.sh
+    fi
+
+    if [ -n "$live" ]; then
+        as_root=()
+        [ "$(id -u)" -ne 0 ] && as_root=(--map-root-user)
+        exec env TESSARY_SCREENSHOT_NETNS=1 unshare "${as_root[@]}" --net \
+            "$root/scripts/screenshot.sh" --live "$output"
+    fi
+fi
+[ -n "${TESSARY_SCREENSHOT_NETNS:-}" ] && ip link set lo up
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessary-screenshot-XXXXXX")
 xvfb_pid=
 app_pid=
+obs_pid=
+obs_xvfb_pid=
 cleanup() {
     set +e
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [ -n "$obs_pid" ]; then
+        # Nothing of OBS Studio's is worth saving here: SIGTERM ends it
+        # without saving; SIGKILL if it has not ended after 20 s.
+        kill -TERM "$obs_pid" 2>/dev/null
+        for _ in $(seq 200); do
+            kill -0 "$obs_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$obs_pid" 2>/dev/null
+        wait "$obs_pid" 2>/dev/null
+    fi
+    for pid in "$obs_xvfb_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -70,21 +108,59 @@ cat >"$collection" <<EOF
 EOF
 
 # A display of its own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1200x800x24 -nolisten tcp 3>"$work/display" \
-    </dev/null >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-DISPLAY=:$(head -n1 "$work/display")
+# start_display NAME SIZE sets display_pid and display.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$work/$1.display" \
+        </dev/null >"$work/$1.log" 2>&1 &
+    display_pid=$!
+    for _ in $(seq 50); do
+        [ -s "$work/$1.display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/$1.display" ] || { echo "Xvfb did not start:" >&2; cat "$work/$1.log" >&2; exit 1; }
+    display=:$(head -n1 "$work/$1.display")
+}
+
+if [ -n "$live" ]; then
+    # OBS Studio with the same collection open and its server on; the window
+    # finds port and password in this global.ini, beside the collection, as
+    # it finds a user's.
+    obs_port=4455
+    obs_password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
+    printf '%s\n' '[General]' 'FirstRun=true' '' \
+        '[Basic]' 'SceneCollection=Evening Show' 'SceneCollectionFile=Evening Show' '' \
+        '[OBSWebSocket]' 'FirstLoad=false' 'ServerEnabled=true' "ServerPort=$obs_port" \
+        'AlertsEnabled=false' 'AuthRequired=true' "ServerPassword=$obs_password" \
+        >"$work/config/obs-studio/global.ini"
+    start_display obs 1280x720
+    obs_xvfb_pid=$display_pid
+    (cd "$work/home" &&
+        exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
+            HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+            DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 \
+            obs --multi --disable-updater --disable-missing-files-check \
+            --collection "Evening Show") </dev/null >"$work/obs.log" 2>&1 &
+    obs_pid=$!
+    obs_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$obs_port") 2>/dev/null; }
+    for _ in $(seq 150); do
+        obs_answers && break
+        kill -0 "$obs_pid" 2>/dev/null ||
+            { echo "OBS Studio ended:" >&2; tail -n 30 "$work/obs.log" >&2; exit 1; }
+        sleep 0.2
+    done
+    obs_answers ||
+        { echo "OBS Studio's server did not answer:" >&2; tail -n 30 "$work/obs.log" >&2; exit 1; }
+fi
+
+start_display window 1200x800
+xvfb_pid=$display_pid
+DISPLAY=$display
 export DISPLAY
 
 # Qt's own file dialog, the one every platform without a desktop gets.
 env -u QT_QPA_PLATFORMTHEME -u WAYLAND_DISPLAY \
     HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-    QT_QPA_PLATFORM=xcb "$root/build/app/tessary" </dev/null >"$work/tessary.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$root/build/app/tessary" ${live:+"$collection"} </dev/null >"$work/tessary.log" 2>&1 &
 app_pid=$!
 
 fail() {
@@ -97,24 +173,29 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary V') ||
     fail "the window did not appear"
 window=${window%%$'\n'*}
 
-# "Open & analyze OBS JSON file" has the focus at start: press it with Space.
-xdotool windowfocus --sync "$window"
-xdotool key space
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Load OBS scene file$') ||
-    fail "the open dialog did not appear"
-dialog=${dialog%%$'\n'*}
-xdotool windowfocus --sync "$dialog"
-# The file name field has the focus and "*.*" selected: type over it.
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 5 "$collection"
-sleep 0.5
-# A Return may only take the completer's suggestion: press it until the
-# dialog has gone.
-for _ in 1 2 3; do
-    xdotool search --onlyvisible --name '^Load OBS scene file$' >/dev/null || break
-    xdotool key Return
+# The live picture opens the collection from the command line; the other
+# goes through the open dialog as a user would.
+if [ -z "$live" ]; then
+    # "Open & analyze OBS JSON file" sits at the window's top left (the start
+    # page may hold the focus): click it.
+    xdotool windowfocus --sync "$window"
+    xdotool mousemove --window "$window" 75 37 click 1
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Load OBS scene file$') ||
+        fail "the open dialog did not appear"
+    dialog=${dialog%%$'\n'*}
+    xdotool windowfocus --sync "$dialog"
+    # The file name field has the focus and "*.*" selected: type over it.
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 "$collection"
     sleep 0.5
-done
+    # A Return may only take the completer's suggestion: press it until the
+    # dialog has gone.
+    for _ in 1 2 3; do
+        xdotool search --onlyvisible --name '^Load OBS scene file$' >/dev/null || break
+        xdotool key Return
+        sleep 0.5
+    done
+fi
 
 # The caption names the file once the analysis has been shown.
 timeout 20 bash -c "until xdotool getwindowname $window | grep -q ' - Evening Show\$'; do sleep 0.2; done" ||
@@ -123,6 +204,11 @@ timeout 20 bash -c "until xdotool getwindowname $window | grep -q ' - Evening Sh
 # size, so the row sits at the same place every time) to show its preview.
 xdotool mousemove --window "$window" 380 215 click 1
 sleep 1.5
+if [ -n "$live" ]; then
+    # The header asks OBS Studio once the collection is open, then compares
+    # its paths with the file's.
+    sleep 4
+fi
 
 mkdir -p "$(dirname "$output")"
 xwd -silent -id "$window" | convert xwd:- -strip png:"$output"

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,6 +47,9 @@ TEST(LiveWindowTest, TheRunningCollectionIsMarkedAndItsCurrentPathsCanBeTaken)
     obs.inputs << imageInput("Logo", now);
     const QString loaded =
         window.collection("Show.json", "Show", {{"Logo", window.place("before/logo.png")}});
+    auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+    ASSERT_NE(panel, nullptr);
+    QSignalSpy differing(panel, &LivePanel::differingSourcesChanged);
     window.open(loaded);
     ASSERT_EQ(window.form->catalogue().ErrorCount(), 1);
 
@@ -61,10 +65,15 @@ TEST(LiveWindowTest, TheRunningCollectionIsMarkedAndItsCurrentPathsCanBeTaken)
     EXPECT_EQ(openInObs->text(), "Open in OBS Studio now");
     EXPECT_EQ(differences->text(), "OBS Studio holds other paths than the file for 1 rows");
     EXPECT_TRUE(differences->toolTip().contains(now));
+    ASSERT_FALSE(differing.isEmpty());
+    EXPECT_EQ(differing.last().at(0).toStringList(), QStringList{"Logo"});
 
     useObs->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.form->catalogue().ErrorCount() == 0; }, 5000));
     EXPECT_EQ(window.form->catalogue().SourceList[1].Filename, now);
+    // The rows now agree with OBS Studio: none is marked any more.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return differing.last().at(0).toStringList().isEmpty(); }, 5000));
 
     // Another collection open in OBS Studio: no mark.
     obs.currentCollection = QStringLiteral("Other");
@@ -177,6 +186,60 @@ TEST(LiveWindowTest, OpenItInOBSClaimsASwitchOnlyWhenOBSSaysItHappened)
             EXPECT_EQ(obs.currentCollection, "Show");
         }
     }
+}
+
+TEST(LiveWindowTest, ConnectToAsksTheTypedAddressAndThePasswordItWants)
+{
+    FakeObs obs; // on a free port, never OBS Studio's own 4455
+    obs.password = QStringLiteral("pässwörd");
+    obs.currentCollection = QStringLiteral("Elsewhere");
+    obs.collections = QStringList{QStringLiteral("Elsewhere")};
+    WindowHarness window; // its own settings point where nothing listens
+    auto *status = window.child<QLabel>("LiveStatusLabel");
+    auto *connectTo = window.child<QPushButton>("LiveConnectButton");
+    ASSERT_TRUE(status && connectTo);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return status->text() == "OBS Studio is not running."; }, 5000))
+        << status->text().toStdString();
+
+    // Cancelled: nothing changes.
+    window.dialogs().nextAddress.reset();
+    connectTo->click();
+    QTest::qWait(100);
+    EXPECT_EQ(status->text(), "OBS Studio is not running.");
+
+    const QString where = QStringLiteral("127.0.0.1:%1").arg(obs.port());
+    window.dialogs().nextAddress = ServerAddress{QStringLiteral("127.0.0.1"), obs.port()};
+    window.dialogs().passwords = QStringList{"wrong", obs.password};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectTo->isEnabled(); }, 5000));
+    connectTo->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return status->text() == "OBS Studio is running: Elsewhere"; }, 5000))
+        << status->text().toStdString();
+    EXPECT_EQ(
+        window.dialogs().passwordQuestions,
+        QStringList({"OBS Studio at " + where + " asks for its WebSocket password:",
+                     "OBS Studio at " + where + " refused the password. Its WebSocket password:"}));
+    // Asking again after the connection was lost goes to the same place,
+    // without asking for the password again.
+    obs.dropClients();
+    obs.currentCollection = QStringLiteral("Again");
+    QTest::qWait(100); // the window's side sees the connection end
+    window.child<QPushButton>("LiveRefreshButton")->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return status->text() == "OBS Studio is running: Again"; }, 5000))
+        << status->text().toStdString();
+    EXPECT_EQ(window.dialogs().passwordQuestions.size(), 2);
+
+    // No password given: the server's refusal is what the user reads.
+    FakeObs locked;
+    locked.password = QStringLiteral("x");
+    window.dialogs().nextAddress = ServerAddress{QStringLiteral("127.0.0.1"), locked.port()};
+    connectTo->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status->text() == "OBS Studio asks for its WebSocket password."; }, 5000))
+        << status->text().toStdString();
+    EXPECT_EQ(window.dialogs().passwordQuestions.size(), 3);
 }
 
 TEST(LiveWindowTest, AStalledOBSLeavesTheWindowFreeAndEndsAtTheTimeLimit)

@@ -26,12 +26,15 @@ namespace tessary::test {
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    QString nextFile;       // what the open dialog answers; empty cancels
-    QString nextFolder;     // what the folder dialog answers; empty cancels
-    bool answerYes = false; // the answer to every Yes/No question
-    QStringList noTo;       // ... but those starting so are answered No
-    QString nextNewFile;    // what the save dialog answers; empty cancels
-    QStringList questions;  // the Yes/No questions asked so far
+    QString nextFile;                         // what the open dialog answers; empty cancels
+    QString nextFolder;                       // what the folder dialog answers; empty cancels
+    bool answerYes = false;                   // the answer to every Yes/No question
+    QStringList noTo;                         // ... but those starting so are answered No
+    QString nextNewFile;                      // what the save dialog answers; empty cancels
+    QStringList questions;                    // the Yes/No questions asked so far
+    std::optional<ServerAddress> nextAddress; // the address dialog's answer; none cancels
+    QStringList passwords;         // the password dialog's answers, in turn; none left cancels
+    QStringList passwordQuestions; // the password questions asked so far
 
     QString chooseFile(QWidget *, const OpenFileRequest &) override { return nextFile; }
     QString chooseFolder(QWidget *, const QString &, const QString &) override
@@ -44,6 +47,18 @@ public:
         return answerYes;
     }
     QString chooseNewFile(QWidget *, const OpenFileRequest &) override { return nextNewFile; }
+    std::optional<ServerAddress> chooseServerAddress(QWidget *, const QString &,
+                                                     const ServerAddress &) override
+    {
+        return nextAddress;
+    }
+    std::optional<QString> askPassword(QWidget *, const QString &text) override
+    {
+        passwordQuestions << text;
+        if (passwords.isEmpty())
+            return std::nullopt;
+        return passwords.takeFirst();
+    }
     bool ask(QWidget *, const QString &text) override
     {
         questions << text;

@@ -70,10 +70,11 @@ TEST_P(WindowKeyboardTest, TabWalksTheControlsInReadingOrder)
         order << focusName();
     }
     // The locate, save and unpack buttons are disabled for this collection;
-    // of OBS Studio's, only "Ask OBS Studio again" is shown.
-    EXPECT_EQ(order, (QStringList{"Button1", "LiveRefreshButton", "Button2", "tabs", "Button3",
-                                  "Button7", "Folderlist", "ShowMissingOnly", "MasterListBox",
-                                  "MigrateButton", "PackButton", "Button1"}));
+    // of OBS Studio's, only "Ask OBS Studio again" and "Connect to..." are
+    // shown.
+    EXPECT_EQ(order, (QStringList{"Button1", "LiveRefreshButton", "LiveConnectButton", "Button2",
+                                  "tabs", "Button3", "Button7", "Folderlist", "ShowMissingOnly",
+                                  "MasterListBox", "MigrateButton", "PackButton", "Button1"}));
 }
 
 TEST_P(WindowKeyboardTest, EnterAndSpacePressTheFocusedButton)

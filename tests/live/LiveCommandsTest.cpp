@@ -276,4 +276,37 @@ TEST(LiveSnapshot, ChangesCarryTheNewPathInOBSsFormInBothPathStyles)
     }
 }
 
+TEST(LiveSnapshot, DifferingSourcesAreTheFilesSourcesOBSHoldsOtherPathsFor)
+{
+    for (const PathStyle style : {PathStyle::Windows, PathStyle::Posix}) {
+        const QString root = style == PathStyle::Windows ? "C:/Show/" : "/show/";
+        auto image = [](const QString &name, const QString &path) {
+            return LiveInput{name, "image_source", "image_source", {{"file", path}}, {}};
+        };
+        auto slides = [](const QString &name, const QStringList &paths) {
+            QJsonArray files;
+            for (const QString &p : paths)
+                files.append(QJsonObject{{"value", p}});
+            return LiveInput{name, "slideshow", "slideshow", {{"files", files}}, {}};
+        };
+        LiveSnapshot file;
+        file.collectionName = "Show";
+        file.inputs = {image("Same", root + "same.png"),
+                       image("Moved", root + "old.png"),
+                       slides("Slides", {root + "a.png", root + "b.png"}),
+                       slides("Reordered", {root + "a.png", root + "b.png"}),
+                       image("Emptied", root + "gone.png"),
+                       image("Not in OBS", root + "x.png")};
+        LiveSnapshot obs = file;
+        obs.inputs = {image("Same", root + "same.png"), image("Moved", root + "new.png"),
+                      slides("Slides", {root + "a.png", root + "b.png"}),
+                      slides("Reordered", {root + "b.png", root + "a.png"}),
+                      LiveInput{"Emptied", "image_source", "image_source", {}, {}}};
+        const Catalogue fromFile = analyseSnapshot(file, style).catalogue;
+        EXPECT_EQ(differingSources(obs, fromFile, style),
+                  QStringList({"Moved", "Reordered", "Emptied"}));
+        EXPECT_TRUE(differingSources(file, fromFile, style).isEmpty());
+    }
+}
+
 } // namespace

@@ -180,4 +180,72 @@ TEST(ObsConnection, FaultsInTheMiddleOfAConversationFailTheRequestsWithTheirCaus
     }
 }
 
+// Sends one batch and waits for its replies.
+QVector<ObsReply> askBatch(ObsConnection &connection, const QVector<ObsBatchRequest> &requests)
+{
+    QVector<ObsReply> got;
+    bool done = false;
+    connection.requestBatch(requests, [&](const QVector<ObsReply> &r) {
+        got = r;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    return got;
+}
+
+TEST(ObsConnection, ABatchAnswersEachRequestInOrderAndARefusalStopsNothing)
+{
+    FakeObs obs;
+    obs.inputs << FakeObs::Input{"Logo", "image_source", {{"file", "/x/logo.png"}}, {}, false};
+    ObsConnection connection;
+    ASSERT_EQ(connectAndWait(connection, endpointOf(obs)), ObsError::None);
+    const QVector<ObsReply> replies =
+        askBatch(connection, {{QStringLiteral("GetInputSettings"), {{"inputName", "nobody"}}},
+                              {QStringLiteral("GetInputSettings"), {{"inputName", "Logo"}}},
+                              {QStringLiteral("GetStreamStatus"), {}}});
+    ASSERT_EQ(replies.size(), 3);
+    EXPECT_EQ(replies[0].error, ObsError::RequestFailed);
+    EXPECT_TRUE(replies[0].errorText.contains("nobody"));
+    ASSERT_TRUE(replies[1].ok());
+    EXPECT_EQ(replies[1].requestType, "GetInputSettings");
+    EXPECT_EQ(replies[1].data.value("inputSettings").toObject().value("file").toString(),
+              "/x/logo.png");
+    EXPECT_EQ(replies[2].requestType, "GetStreamStatus");
+    EXPECT_TRUE(replies[2].ok());
+    EXPECT_EQ(obs.batchesReceived, 1);
+    EXPECT_TRUE(connection.isReady());
+}
+
+TEST(ObsConnection, ABatchCutOffFailsEachOfItsRequestsWithTheCause)
+{
+    struct Case
+    {
+        const char *what;
+        FakeObs::Fault fault;
+        ObsError expected;
+    };
+    const Case cases[] = {
+        {"dropped mid-batch", FakeObs::Fault::Drop, ObsError::Dropped},
+        {"a reply that is not JSON", FakeObs::Fault::NotJson, ObsError::NotJson},
+        {"no answer at all", FakeObs::Fault::Silent, ObsError::TimedOut},
+    };
+    for (const Case &c : cases) {
+        FakeObs obs;
+        obs.faults[QStringLiteral("GetInputList")] = c.fault;
+        ObsConnection connection;
+        connection.setTimeLimit(200ms);
+        ASSERT_EQ(connectAndWait(connection, endpointOf(obs)), ObsError::None) << c.what;
+        const QVector<ObsReply> replies =
+            askBatch(connection, {{QStringLiteral("GetStreamStatus"), {}},
+                                  {QStringLiteral("GetInputList"), {}},
+                                  {QStringLiteral("GetRecordStatus"), {}}});
+        ASSERT_EQ(replies.size(), 3) << c.what;
+        for (const ObsReply &r : replies) {
+            EXPECT_EQ(r.error, c.expected) << c.what << " " << r.requestType.toStdString();
+            EXPECT_FALSE(r.errorText.isEmpty());
+        }
+        EXPECT_EQ(replies[2].requestType, "GetRecordStatus");
+    }
+}
+
 } // namespace

@@ -49,10 +49,20 @@ quint16 FakeObs::port() const
 
 FakeObs::Input *FakeObs::input(const QString &name)
 {
-    for (Input &i : inputs)
-        if (i.name == name)
-            return &i;
-    return nullptr;
+    // By a name index, made again whenever the test changed the inputs: a
+    // show of hundreds of inputs is asked about each of them.
+    auto indexed = [&]() -> Input * {
+        const auto it = inputIndex_.constFind(name);
+        if (it != inputIndex_.constEnd() && *it < inputs.size() && inputs[*it].name == name)
+            return &inputs[*it];
+        return nullptr;
+    };
+    if (Input *found = indexed())
+        return found;
+    inputIndex_.clear();
+    for (qsizetype i = inputs.size() - 1; i >= 0; --i)
+        inputIndex_.insert(inputs[i].name, i); // the first of a name wins
+    return indexed();
 }
 
 void FakeObs::dropClients()
@@ -118,30 +128,40 @@ void FakeObs::onMessage(QWebSocket *client, const QString &text)
         }
         answer(client, d);
         return;
+    case 8:
+        if (!identified_.value(client)) {
+            client->close(static_cast<QWebSocketProtocol::CloseCode>(4007), "Not identified");
+            return;
+        }
+        answerBatch(client, d);
+        return;
     default:
         return;
     }
 }
 
-void FakeObs::answer(QWebSocket *client, const QJsonObject &request)
+bool FakeObs::faulted(QWebSocket *client, const QString &type)
 {
-    const QString type = request.value("requestType").toString();
-    const QJsonObject data = request.value("requestData").toObject();
-    received.append({type, data});
     switch (faults.value(type, Fault::None)) {
     case Fault::Drop:
         client->abort();
-        return;
+        return true;
     case Fault::NotJson:
         client->sendTextMessage(QStringLiteral("<html>Bad gateway</html>"));
-        return;
+        return true;
     case Fault::Silent:
-        return;
+        return true;
     case Fault::Refuse:
     case Fault::None:
         break;
     }
-    bool ok = faults.value(type) != Fault::Refuse;
+    return false;
+}
+
+QJsonObject FakeObs::resultOf(const QString &type, const QJsonObject &data, bool &ok)
+{
+    received.append({type, data});
+    ok = faults.value(type) != Fault::Refuse;
     QString comment;
     QJsonObject responseData;
     if (ok)
@@ -151,13 +171,14 @@ void FakeObs::answer(QWebSocket *client, const QJsonObject &request)
     QJsonObject status{{"result", ok}, {"code", ok ? 100 : 600}};
     if (!comment.isEmpty())
         status.insert("comment", comment);
-    QJsonObject d{{"requestType", type},
-                  {"requestId", request.value("requestId")},
-                  {"requestStatus", status}};
+    QJsonObject d{{"requestType", type}, {"requestStatus", status}};
     if (ok && !responseData.isEmpty())
         d.insert("responseData", responseData);
-    client->sendTextMessage(compact(QJsonObject{{"op", 7}, {"d", d}}));
+    return d;
+}
 
+void FakeObs::afterAnswer(const QString &type, const QJsonObject &data, bool ok)
+{
     // After the answer, as OBS Studio does.
     if (ok && type == QLatin1String("SetCurrentSceneCollection") && switchesCollections) {
         const QString name = data.value("sceneCollectionName").toString();
@@ -166,6 +187,49 @@ void FakeObs::answer(QWebSocket *client, const QJsonObject &request)
             sendEvent("CurrentSceneCollectionChanged", {{"sceneCollectionName", name}});
         }
     }
+}
+
+void FakeObs::answer(QWebSocket *client, const QJsonObject &request)
+{
+    const QString type = request.value("requestType").toString();
+    const QJsonObject data = request.value("requestData").toObject();
+    if (faulted(client, type)) {
+        received.append({type, data});
+        return;
+    }
+    bool ok = false;
+    QJsonObject d = resultOf(type, data, ok);
+    d.insert("requestId", request.value("requestId"));
+    client->sendTextMessage(compact(QJsonObject{{"op", 7}, {"d", d}}));
+    afterAnswer(type, data, ok);
+}
+
+void FakeObs::answerBatch(QWebSocket *client, const QJsonObject &batch)
+{
+    ++batchesReceived;
+    QJsonArray results;
+    QVector<QPair<QString, QPair<QJsonObject, bool>>> done;
+    for (const QJsonValue &v : batch.value("requests").toArray()) {
+        const QJsonObject request = v.toObject();
+        const QString type = request.value("requestType").toString();
+        const QJsonObject data = request.value("requestData").toObject();
+        // A fault that ends the conversation ends the whole batch.
+        if (faulted(client, type)) {
+            received.append({type, data});
+            return;
+        }
+        bool ok = false;
+        QJsonObject d = resultOf(type, data, ok);
+        if (request.contains("requestId"))
+            d.insert("requestId", request.value("requestId"));
+        results.append(d);
+        done.append({type, {data, ok}});
+    }
+    client->sendTextMessage(compact(QJsonObject{
+        {"op", 9},
+        {"d", QJsonObject{{"requestId", batch.value("requestId")}, {"results", results}}}}));
+    for (const auto &r : std::as_const(done))
+        afterAnswer(r.first, r.second.first, r.second.second);
 }
 
 QJsonObject FakeObs::respond(const QString &type, const QJsonObject &data, bool &ok,

@@ -2,7 +2,8 @@
 // process: it listens on a free loopback port, greets with Hello (with or
 // without a password challenge), checks Identify and answers requests from
 // a small model of a running OBS Studio (inputs, filters, collections,
-// outputs). Single faults can be scripted per request type.
+// outputs), one request or a batch at a time. Single faults can be scripted
+// per request type, inside a batch too.
 #pragma once
 
 #include <QHash>
@@ -66,7 +67,9 @@ public:
 
     QHash<QString, Fault> faults;
     // Every request received: type, data.
+    // Batches count once each here, and their requests one by one above.
     QVector<QPair<QString, QJsonObject>> received;
+    int batchesReceived = 0;
 
     Input *input(const QString &name);
     void sendEvent(const QString &type, const QJsonObject &data);
@@ -76,12 +79,19 @@ private:
     void onNewConnection();
     void onMessage(QWebSocket *client, const QString &text);
     void answer(QWebSocket *client, const QJsonObject &request);
+    void answerBatch(QWebSocket *client, const QJsonObject &batch);
+    // Acts out a fault that leaves the request without answer; true then.
+    bool faulted(QWebSocket *client, const QString &type);
+    // One answer's d, without the request's id; ok tells how it went.
+    QJsonObject resultOf(const QString &type, const QJsonObject &data, bool &ok);
+    void afterAnswer(const QString &type, const QJsonObject &data, bool ok);
     // The model's answer: ok, comment, responseData.
     QJsonObject respond(const QString &type, const QJsonObject &data, bool &ok, QString &comment);
 
     QWebSocketServer *server_ = nullptr;
     QVector<QPointer<QWebSocket>> clients_;
     QHash<QWebSocket *, bool> identified_;
+    QHash<QString, qsizetype> inputIndex_;
 };
 
 } // namespace tessary::test
