@@ -8,7 +8,6 @@
 #include "app/ItemPictures.h"
 #include "app/LivePanel.h"
 #include "app/OpenItemTab.h"
-#include "app/RelinkDialog.h"
 #include "app/RunningCollectionMark.h"
 #include "app/StartPage.h"
 #include "app/StatusLineLabel.h"
@@ -24,6 +23,7 @@
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
 #include "migration/Unpacking.h"
+#include "relink/RelinkDialog.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
 #include "review/ReviewModel.h"
@@ -154,6 +154,8 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(this, &TForm1::analysisApplied, m_livePanel,
             [this] { m_livePanel->setLoadedCollection(catalogue()); });
     connect(m_livePanel, &LivePanel::useObsPaths, this, &TForm1::applyRelink);
+    connect(m_livePanel, &LivePanel::differingSourcesChanged, m_reviewModel,
+            &ReviewModel::setDifferingSources);
     connect(m_livePanel, &LivePanel::runningCollectionChanged, m_startPage,
             [this](const QString &name) {
                 if (m_startPage) // nullptr from leaving it until it is deleted
@@ -595,9 +597,12 @@ void TForm1::LocateButtonClick()
     if (isAnalysing() || catalogue().ErrorCount() == 0)
         return;
     m_openItem->releaseSelection();
-    auto *dialog =
-        new RelinkDialog(missingItemsOf(catalogue()), *m_dialogs, previewPictures(),
-                         folderPart(openedFileName(), m_paths.style), m_paths.style, this);
+    auto *dialog = new RelinkDialog(
+        missingItemsOf(catalogue()),
+        [this](QWidget *parent, const QString &title, const QString &start) {
+            return m_dialogs->chooseFolder(parent, title, start);
+        },
+        previewPictures(), folderPart(openedFileName(), m_paths.style), m_paths.style, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         m_livePanel->offerChoices(dialog->choices());

@@ -2,8 +2,8 @@
 // run, and the path rewriting of a large collection.
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
+#include "analysis/JsonStringRewriter.h"
 #include "migration/FileCopying.h"
-#include "migration/JsonStringRewriter.h"
 #include "migration/MigrationCommand.h"
 
 #include <QDir>

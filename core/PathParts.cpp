@@ -81,4 +81,14 @@ QString ExtractPureFilename(QStringView Dateiname, PathStyle style)
     return dot < 0 ? Dateiname.toString() : Dateiname.left(dot).toString();
 }
 
+QString numberedName(const QString &name, int number, bool isFolder, PathStyle style)
+{
+    if (number <= 1)
+        return name;
+    const QString tag = QStringLiteral(" (%1)").arg(number);
+    if (isFolder)
+        return name + tag;
+    return ExtractPureFilename(name, style) + tag + extensionOf(name, style);
+}
+
 } // namespace tessary

@@ -37,4 +37,8 @@ QString nativeForm(const QString &path, PathStyle style);
 // separator follows it. "intro.final.mp4" -> "intro.final", ".mp4" -> "".
 QString ExtractPureFilename(QStringView Dateiname, PathStyle style);
 
+// name with " (number)" before its extension (a file) or at its end (a
+// folder), as a taken name is numbered; number 1 gives name unchanged.
+QString numberedName(const QString &name, int number, bool isFolder, PathStyle style);
+
 } // namespace tessary

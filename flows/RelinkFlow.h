@@ -4,8 +4,8 @@
 #pragma once
 
 #include "analysis/LoadedCollection.h"
+#include "analysis/NewCollectionFile.h"
 #include "core/HostPaths.h"
-#include "migration/NewCollectionFile.h"
 #include "platform/Clock.h"
 #include "relink/Relinking.h"
 

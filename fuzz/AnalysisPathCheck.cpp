@@ -2,8 +2,8 @@
 
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/HeldText.h"
+#include "analysis/JsonStringRewriter.h"
 #include "analysis/StatusLine.h"
-#include "migration/JsonStringRewriter.h"
 #include "report/AnalysisReport.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "migration/BundlePaths.h"
 
+#include "analysis/JsonStringRewriter.h"
 #include "core/BundlePath.h"
 #include "core/PathConversions.h"
 #include "core/Utf8Repair.h"
-#include "migration/JsonStringRewriter.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "migration/MigrationCommand.h"
 
+#include "analysis/JsonStringRewriter.h"
 #include "analysis/KeptInPlace.h"
 #include "core/AppInfo.h"
 #include "core/NewCollectionNames.h"
@@ -9,7 +10,6 @@
 #include "core/Utf8Repair.h"
 #include "migration/FileCopying.h"
 #include "migration/FolderTreeCopy.h"
-#include "migration/JsonStringRewriter.h"
 #include "migration/TargetNames.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"

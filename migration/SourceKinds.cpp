@@ -1,7 +1,7 @@
 #include "migration/SourceKinds.h"
 
+#include "analysis/JsonStringRewriter.h"
 #include "core/Utf8Repair.h"
-#include "migration/JsonStringRewriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

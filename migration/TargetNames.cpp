@@ -87,16 +87,6 @@ TargetNames::OnDisk TargetNames::lookAt(const QString &candidate, const QString 
     return OnDisk::SameThere;
 }
 
-QString numberedName(const QString &name, int number, bool isFolder, PathStyle style)
-{
-    if (number <= 1)
-        return name;
-    const QString tag = QStringLiteral(" (%1)").arg(number);
-    if (isFolder)
-        return name + tag;
-    return ExtractPureFilename(name, style) + tag + extensionOf(name, style);
-}
-
 QString nameInTarget(const QString &path, PathStyle style)
 {
     QStringView rest(path);

@@ -67,10 +67,6 @@ private:
     QHash<QString, QString> m_owner; // the name as compared -> its source
 };
 
-// name with " (number)" before its extension (a file) or at its end (a
-// folder); number 1 gives name unchanged.
-QString numberedName(const QString &name, int number, bool isFolder, PathStyle style);
-
 // The name a file or folder takes in the target folder: the last part of its
 // path, after any trailing separators. Empty for a root.
 QString nameInTarget(const QString &path, PathStyle style);

@@ -1,10 +1,10 @@
 #include "migration/Unpacking.h"
 
 #include "analysis/CollectionAnalysis.h"
+#include "analysis/NewCollectionFile.h"
 #include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "migration/BundlePaths.h"
-#include "migration/NewCollectionFile.h"
 
 namespace tessary {
 

@@ -1,8 +1,8 @@
 #include "relink/Relinking.h"
 
+#include "analysis/JsonStringRewriter.h"
 #include "core/PathConversions.h"
 #include "core/Utf8Repair.h"
-#include "migration/JsonStringRewriter.h"
 
 #include <QSet>
 

@@ -27,6 +27,17 @@ ReviewModel::ReviewModel(LoadedCollection &collection, QObject *parent)
     });
 }
 
+void ReviewModel::setDifferingSources(const QStringList &names)
+{
+    QSet<QString> differing(names.cbegin(), names.cend());
+    if (differing == m_differing)
+        return;
+    m_differing = std::move(differing);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, StatusColumn),
+                         {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
 void ReviewModel::setPictureProvider(PictureProvider provider)
 {
     m_pictures = std::move(provider);
@@ -69,11 +80,13 @@ QVariant ReviewModel::data(const QModelIndex &index, int role) const
     case TypeColumn:
         return row.SourceType;
     case StatusColumn: {
-        const QString status =
+        QString status =
             row.Valid ? QStringLiteral("file exists") : QStringLiteral("file not found");
-        if (row.Kept == KeptReason::None)
-            return status;
-        return status + QStringLiteral(" - ") + keptReasonText(row.Kept);
+        if (row.Kept != KeptReason::None)
+            status += QStringLiteral(" - ") + keptReasonText(row.Kept);
+        if (m_differing.contains(row.Name))
+            status += QStringLiteral(" - OBS Studio holds another path now");
+        return status;
     }
     case ScenesColumn:
         return row.Scenes;

@@ -9,6 +9,7 @@
 #include "core/PathStyle.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <functional>
 
 namespace tessary {
@@ -59,6 +60,10 @@ public:
     // Remembers row n (from 1) as the selected item; the row, or null.
     const TSource *selectItem(int n) { return m_collection.selectItem(n); }
 
+    // The sources for which the running OBS Studio holds another path than
+    // the file: their rows say so.
+    void setDifferingSources(const QStringList &names);
+
     // The SourceList row (from 1) that an index of this model shows; a
     // sorted or filtered view maps its indexes here first (ReviewSortProxy).
     static int sourceRow(const QModelIndex &index) { return index.row() + 1; }
@@ -74,6 +79,7 @@ public:
 private:
     LoadedCollection &m_collection;
     PictureProvider m_pictures;
+    QSet<QString> m_differing;
 };
 
 } // namespace tessary

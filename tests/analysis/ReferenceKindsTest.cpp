@@ -3,9 +3,9 @@
 // start with "C:/OBS Media/", which each test points at a folder of its own.
 #include "analysis/CollectionAnalysis.h"
 #include "analysis/ItemIconTable.h"
+#include "analysis/JsonStringRewriter.h"
 #include "analysis/StatusLine.h"
 #include "core/PathParts.h"
-#include "migration/JsonStringRewriter.h"
 #include "migration/MigrationCommand.h"
 #include "report/AnalysisReport.h"
 #include "support/MigrationDoubles.h"

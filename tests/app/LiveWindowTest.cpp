@@ -6,6 +6,7 @@
 #include "app/LivePanel.h"
 #include "app/StartPage.h"
 #include "app/WindowHarness.h"
+#include "review/ReviewModel.h"
 #include "support/FakeObs.h"
 
 #include <QLabel>
@@ -67,6 +68,10 @@ TEST(LiveWindowTest, TheRunningCollectionIsMarkedAndItsCurrentPathsCanBeTaken)
     EXPECT_TRUE(differences->toolTip().contains(now));
     ASSERT_FALSE(differing.isEmpty());
     EXPECT_EQ(differing.last().at(0).toStringList(), QStringList{"Logo"});
+    const ReviewModel &rows = window.form->reviewModel();
+    const QModelIndex logoStatus = rows.index(0, ReviewModel::StatusColumn);
+    EXPECT_EQ(rows.data(logoStatus).toString(),
+              "file not found - OBS Studio holds another path now");
 
     useObs->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.form->catalogue().ErrorCount() == 0; }, 5000));
@@ -74,6 +79,7 @@ TEST(LiveWindowTest, TheRunningCollectionIsMarkedAndItsCurrentPathsCanBeTaken)
     // The rows now agree with OBS Studio: none is marked any more.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return differing.last().at(0).toStringList().isEmpty(); }, 5000));
+    EXPECT_EQ(rows.data(rows.index(0, ReviewModel::StatusColumn)).toString(), "file exists");
 
     // Another collection open in OBS Studio: no mark.
     obs.currentCollection = QStringLiteral("Other");

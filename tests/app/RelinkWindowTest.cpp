@@ -1,8 +1,8 @@
 // Finding moved media again through the real window: the locate button, the
 // search dialog, a choice among candidates, the new analysis and the save.
 // The search walks real folders, so this runs in the host's path style.
-#include "app/RelinkDialog.h"
 #include "app/WindowHarness.h"
+#include "relink/RelinkDialog.h"
 
 #include <QComboBox>
 #include <QLabel>

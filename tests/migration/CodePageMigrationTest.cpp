@@ -6,8 +6,8 @@
 // back is analysed, but no command saves a collection from it.
 #include "MigrationFixture.h"
 #include "analysis/CollectionAnalysis.h"
+#include "analysis/NewCollectionFile.h"
 #include "core/NewCollectionNames.h"
-#include "migration/NewCollectionFile.h"
 #include "migration/Unpacking.h"
 #include "relink/Relinking.h"
 #include "report/AnalysisReport.h"

@@ -3,8 +3,8 @@
 // is complete, a stop leaves nothing cut off, and an attempt that could not
 // save is refused before its first copy.
 #include "MigrationFixture.h"
+#include "analysis/NewCollectionFile.h"
 #include "core/NewCollectionNames.h"
-#include "migration/NewCollectionFile.h"
 #include "migration/Unpacking.h"
 #include "platform/FileSystem.h"
 #include "support/PathStyles.h"

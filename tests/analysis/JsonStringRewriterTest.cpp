@@ -1,4 +1,4 @@
-#include "migration/JsonStringRewriter.h"
+#include "analysis/JsonStringRewriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
-#include "app/RelinkDialog.h"
+#include "relink/RelinkDialog.h"
 
-#include "app/UserDialogs.h"
 #include "core/PathParts.h"
 #include "platform/TreeWalk.h"
 
@@ -30,10 +29,10 @@ QPushButton *namedButton(const QString &name, const QString &text, QWidget *pare
 
 } // namespace
 
-RelinkDialog::RelinkDialog(QVector<MissingItem> missing, UserDialogs &dialogs,
+RelinkDialog::RelinkDialog(QVector<MissingItem> missing, FolderQuestion chooseFolder,
                            PreviewPictures pictures, const QString &startFolder, PathStyle style,
                            QWidget *parent)
-    : QDialog(parent), m_missing(std::move(missing)), m_dialogs(dialogs),
+    : QDialog(parent), m_missing(std::move(missing)), m_chooseFolder(std::move(chooseFolder)),
       m_startFolder(startFolder), m_style(style)
 {
     setObjectName(QStringLiteral("RelinkDialog"));
@@ -139,8 +138,7 @@ void RelinkDialog::addFolder()
 {
     // The dialog's answer enters here, so it is brought into native form here.
     const QString folder = nativeForm(
-        m_dialogs.chooseFolder(this, tr("Search for the missing files in"), m_startFolder),
-        m_style);
+        m_chooseFolder(this, tr("Search for the missing files in"), m_startFolder), m_style);
     if (folder.isEmpty() || searchFolders().contains(folder))
         return;
     m_folders->addItem(folder);

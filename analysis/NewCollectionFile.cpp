@@ -1,11 +1,10 @@
-#include "migration/NewCollectionFile.h"
+#include "analysis/NewCollectionFile.h"
 
+#include "analysis/JsonStringRewriter.h"
 #include "core/NewCollectionNames.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "core/Utf8Repair.h"
-#include "migration/JsonStringRewriter.h"
-#include "migration/TargetNames.h"
 #include "platform/FileSystem.h"
 
 namespace tessary {

@@ -1,5 +1,5 @@
 // New collections written beside the user's others.
-#include "migration/NewCollectionFile.h"
+#include "analysis/NewCollectionFile.h"
 
 #include "core/NewCollectionNames.h"
 #include "support/TestFiles.h"

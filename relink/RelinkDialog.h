@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFutureWatcher>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -21,8 +22,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace tessary {
-
-class UserDialogs;
 
 class RelinkDialog : public QDialog
 {
@@ -36,10 +35,16 @@ public:
         ColumnCount
     };
 
-    // dialogs: asks for the folders; it outlives the dialog.
+    // Asks the user for a folder: (parent, title, start folder) -> the
+    // folder, empty when cancelled.
+    using FolderQuestion =
+        std::function<QString(QWidget *parent, const QString &title, const QString &start)>;
+
+    // chooseFolder: asks for the folders to search.
     // style: the form folder answers are brought into.
-    RelinkDialog(QVector<MissingItem> missing, UserDialogs &dialogs, PreviewPictures pictures,
-                 const QString &startFolder, PathStyle style, QWidget *parent = nullptr);
+    RelinkDialog(QVector<MissingItem> missing, FolderQuestion chooseFolder,
+                 PreviewPictures pictures, const QString &startFolder, PathStyle style,
+                 QWidget *parent = nullptr);
     ~RelinkDialog() override;
 
     // The accepted rows' choices: missing path -> chosen path.
@@ -68,7 +73,7 @@ private:
     void setSearching(bool searching);
 
     QVector<MissingItem> m_missing;
-    UserDialogs &m_dialogs;
+    FolderQuestion m_chooseFolder;
     QString m_startFolder;
     PathStyle m_style;
     SearchOutcome m_outcome;
