@@ -288,25 +288,23 @@ private:
 };
 
 // Built on first use; only read afterwards.
+template <unsigned Number> const DoubleByteModel *model()
+{
+    static const DoubleByteModel built(Number);
+    return &built;
+}
+
 const DoubleByteModel *modelOf(unsigned number)
 {
     switch (number) {
-    case 932: {
-        static const DoubleByteModel model(932);
-        return &model;
-    }
-    case 936: {
-        static const DoubleByteModel model(936);
-        return &model;
-    }
-    case 949: {
-        static const DoubleByteModel model(949);
-        return &model;
-    }
-    case 950: {
-        static const DoubleByteModel model(950);
-        return &model;
-    }
+    case 932:
+        return model<932>();
+    case 936:
+        return model<936>();
+    case 949:
+        return model<949>();
+    case 950:
+        return model<950>();
     default:
         return nullptr;
     }
