@@ -2,50 +2,12 @@
 // window owns one; each analysis builds a fresh one that replaces it.
 #pragma once
 
+#include "analysis/FileTypes.h"
 #include "analysis/OneBasedTable.h"
 
 #include <QString>
 
 namespace tessary {
-
-// The small picture shown for a row: a file-type badge, the missing-item or
-// the folder picture. The window maps it to a real picture.
-enum class ItemIcon
-{
-    None,
-    PNG,
-    JPG,
-    TGA,
-    WEBP,
-    BMP,
-    GIF,
-    MKV,
-    AVI,
-    MPG,
-    MP4,
-    WMV,
-    MOV,
-    WEBM,
-    FLV,
-    TS,
-    GP3,
-    MP3,
-    WAV,
-    AC3,
-    OGG,
-    WMA,
-    HTML,
-    HTM,
-    TXT,
-    CUBE,
-    LUA,
-    PY,
-    SHADER,
-    EFFECT,
-    HLSL,
-    Status404,
-    StatusDir,
-};
 
 // Why a row stays where it is rather than moving with the migration.
 enum class KeptReason
@@ -59,13 +21,9 @@ enum class KeptReason
 // One item of a scene.
 struct TSourceInfo
 {
-    QString Source;  // the item's "name", after the UTF-8 repair
-    QString Id_type; // never set; kept for the record layout
+    QString Source; // the item's "name", after the UTF-8 repair
 
-    bool operator==(const TSourceInfo &o) const
-    {
-        return Source == o.Source && Id_type == o.Id_type;
-    }
+    bool operator==(const TSourceInfo &o) const { return Source == o.Source; }
 };
 
 // One scene with the names of the items it shows, in order.
@@ -90,7 +48,6 @@ struct TSource
     QString OBSPath; // the path exactly as the JSON holds it
     ItemIcon Icon = ItemIcon::None;
     bool IsDirectory = false;
-    QString OBSDir;      // never set; kept for the record layout
     QString OBSFilePart; // last part of OBSPath, in the JSON form
     // Set by the analysis. A row kept where it is starts excluded.
     KeptReason Kept = KeptReason::None;
@@ -107,9 +64,8 @@ struct TSource
         return Name == o.Name && Filename == o.Filename && SourceType == o.SourceType &&
                Scenes == o.Scenes && ExludeFromMigration == o.ExludeFromMigration &&
                Valid == o.Valid && OBSPath == o.OBSPath && Icon == o.Icon &&
-               IsDirectory == o.IsDirectory && OBSDir == o.OBSDir && OBSFilePart == o.OBSFilePart &&
-               Kept == o.Kept && MovesWithFolder == o.MovesWithFolder &&
-               BlocksWhenMissing == o.BlocksWhenMissing;
+               IsDirectory == o.IsDirectory && OBSFilePart == o.OBSFilePart && Kept == o.Kept &&
+               MovesWithFolder == o.MovesWithFolder && BlocksWhenMissing == o.BlocksWhenMissing;
     }
 };
 

@@ -19,7 +19,7 @@ void PreProcessScenes(const JsonDocument &doc, const TextForm &readAs, Catalogue
             return; // the scene stays, with no items; later entries are not examined
         scene.Sources.reserve(int(items->size()));
         for (const QJsonValue item : *items)
-            scene.Sources.add({utf8Repair(json::readText(item, u"name"), readAs), {}});
+            scene.Sources.add({utf8Repair(json::readText(item, u"name"), readAs)});
     }
 }
 

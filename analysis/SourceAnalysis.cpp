@@ -1,6 +1,6 @@
 #include "analysis/SourceAnalysis.h"
 
-#include "analysis/ItemIconTable.h"
+#include "analysis/FileTypes.h"
 #include "analysis/KeptInPlace.h"
 #include "core/BundlePath.h"
 #include "core/PathConversions.h"

@@ -1,7 +1,7 @@
 // The small pictures of the review list's rows, drawn from the SVG resources.
 #pragma once
 
-#include "analysis/Catalogue.h"
+#include "analysis/FileTypes.h"
 
 #include <QPixmap>
 

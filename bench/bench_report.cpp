@@ -15,7 +15,7 @@ tessary::Catalogue fullCatalogue(int distinctFolders)
         tessary::TScene &scene = catalogue.SceneList.add();
         scene.Name = QStringLiteral("Scene %1").arg(s);
         for (int i = 0; i < 500; ++i)
-            scene.Sources.add({QStringLiteral("Item %1").arg((s * 500 + i) % 5000), {}});
+            scene.Sources.add({QStringLiteral("Item %1").arg((s * 500 + i) % 5000)});
     }
     for (int i = 0; i < 5000; ++i) {
         tessary::TSource &row = catalogue.SourceList.add();

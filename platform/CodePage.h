@@ -10,21 +10,46 @@
 
 namespace platform {
 
-// A Windows code page by its number: CodePage{1252}, CodePage{932}.
-enum class CodePage : unsigned int
+// The conversions of one code page, given with it where the host's own are
+// not to be used: the tests bring a model of the double-byte code pages of
+// Windows this way to hosts that have none.
+class CodePageCodec
 {
+public:
+    virtual ~CodePageCodec() = default;
+    virtual std::u16string decode(std::string_view bytes) const = 0;
+    virtual std::string encode(std::u16string_view text) const = 0;
+    virtual bool isSingleByte() const = 0;
+
+protected:
+    CodePageCodec() = default;
+    CodePageCodec(const CodePageCodec &) = default;
+    CodePageCodec &operator=(const CodePageCodec &) = default;
+};
+
+// A Windows code page by its number: CodePage{1252}, CodePage{932}. With a
+// codec, the codec converts in place of the host; it is not owned and must
+// outlive every copy of the code page.
+struct CodePage
+{
+    unsigned int number = 1252;
+    const CodePageCodec *codec = nullptr;
+
+    bool operator==(const CodePage &other) const
+    {
+        return number == other.number && codec == other.codec;
+    }
+    bool operator!=(const CodePage &other) const { return !(*this == other); }
 };
 
 // The system's ANSI code page: GetACP() on Windows, 1252 elsewhere.
 CodePage ansiCodePage();
 
-// Conversions through a given code page, as Windows converts without flags:
-// a character the code page lacks becomes its best-fit bytes where there is
-// some, else '?' (isExactlyIn tells whether that happened).
-// Elsewhere Windows-1252 (with its best-fit table) and the double-byte code
-// pages 932, 936, 949 and 950 are known; the latter are modelled on Windows'
-// tables, without its best fit: a character the code page lacks becomes '?'.
-// Any other code page is taken as 1252 there.
+// Conversions through a given code page (its codec when it has one), as
+// Windows converts without flags: a character the code page lacks becomes
+// its best-fit bytes where there is some, else '?' (isExactlyIn tells
+// whether that happened). Elsewhere only Windows-1252 (with its best-fit
+// table) is known; any other code page without a codec is taken as 1252.
 std::u16string decodeCodePage(std::string_view bytes, CodePage codePage);
 std::string encodeCodePage(std::u16string_view text, CodePage codePage);
 

@@ -1,8 +1,7 @@
 // The code page conversions where the system has no code pages of its own:
-// Windows-1252 as Windows maps it, the model of the double-byte code pages
-// and the portable UTF-8 decoder.
+// Windows-1252 as Windows maps it, a code page's own codec where it brings
+// one, and the portable UTF-8 decoder.
 #include "platform/CodePage.h"
-#include "platform/DoubleByteModel.h"
 #include "platform/Utf8Decoder.h"
 #include "platform/Windows1252.h"
 
@@ -15,28 +14,28 @@ CodePage ansiCodePage()
 
 std::u16string decodeCodePage(std::string_view bytes, CodePage codePage)
 {
-    if (detail::isModelledDoubleByte(codePage))
-        return detail::decodeDoubleByte(bytes, codePage);
+    if (codePage.codec)
+        return codePage.codec->decode(bytes);
     return detail::decodeWindows1252(bytes);
 }
 
 std::string encodeCodePage(std::u16string_view text, CodePage codePage)
 {
-    if (detail::isModelledDoubleByte(codePage))
-        return detail::encodeDoubleByte(text, codePage);
+    if (codePage.codec)
+        return codePage.codec->encode(text);
     return detail::encodeWindows1252(text);
 }
 
 bool isExactlyIn(std::u16string_view text, CodePage codePage)
 {
-    if (detail::isModelledDoubleByte(codePage))
+    if (codePage.codec)
         return decodeCodePage(encodeCodePage(text, codePage), codePage) == text;
     return detail::isExactlyWindows1252(text);
 }
 
 bool isSingleByte(CodePage codePage)
 {
-    return !detail::isModelledDoubleByte(codePage);
+    return !codePage.codec || codePage.codec->isSingleByte();
 }
 
 std::u16string decodeUtf8(std::string_view bytes)

@@ -98,7 +98,9 @@ CodePage ansiCodePage()
 
 std::u16string decodeCodePage(std::string_view bytes, CodePage codePage)
 {
-    const UINT number = static_cast<UINT>(codePage);
+    if (codePage.codec)
+        return codePage.codec->decode(bytes);
+    const UINT number = codePage.number;
     std::u16string out;
     while (!bytes.empty()) {
         const std::size_t length = codePagePieceLength(number, bytes);
@@ -111,7 +113,9 @@ std::u16string decodeCodePage(std::string_view bytes, CodePage codePage)
 
 std::string encodeCodePage(std::u16string_view text, CodePage codePage)
 {
-    return encode(static_cast<UINT>(codePage), text);
+    if (codePage.codec)
+        return codePage.codec->encode(text);
+    return encode(codePage.number, text);
 }
 
 bool isExactlyIn(std::u16string_view text, CodePage codePage)
@@ -121,8 +125,10 @@ bool isExactlyIn(std::u16string_view text, CodePage codePage)
 
 bool isSingleByte(CodePage codePage)
 {
+    if (codePage.codec)
+        return codePage.codec->isSingleByte();
     CPINFO info{};
-    return ::GetCPInfo(static_cast<UINT>(codePage), &info) && info.MaxCharSize == 1;
+    return ::GetCPInfo(codePage.number, &info) && info.MaxCharSize == 1;
 }
 
 std::u16string decodeUtf8(std::string_view bytes)

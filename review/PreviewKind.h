@@ -1,6 +1,7 @@
 // How the preview shows a file, decided by its extension alone.
 #pragma once
 
+#include "analysis/FileTypes.h"
 #include "core/PathStyle.h"
 
 #include <QString>
@@ -18,21 +19,16 @@ enum class PreviewKind
 // framework could open it, is not among the playable types.
 PreviewKind previewKindOf(QStringView path, PathStyle style);
 
-// What a file that the preview neither shows nor plays is to OBS Studio,
-// decided by its extension alone.
-enum class FileRole
-{
-    None,        // nothing known: the audio picture stays
-    Page,        // .html, .htm
-    Text,        // .txt
-    ColourTable, // .cube
-    Script,      // .lua, .py
-    Shader,      // .shader, .effect, .hlsl
-};
+// Played behind the audio picture, without a video area.
+bool isSoundOnly(QStringView path, PathStyle style);
+
+// What a file that the preview neither shows nor plays is to OBS Studio:
+// Page, Text, ColourTable, Script, Shader, else None.
+using FileRole = PreviewRole;
 
 FileRole fileRoleOf(QStringView path, PathStyle style);
 
-// One sentence saying what such a file is; empty for FileRole::None.
+// One sentence saying what such a file is; empty for the other roles.
 QString describeFileRole(FileRole role);
 
 } // namespace tessary

@@ -46,15 +46,6 @@ bool isAnimated(const QString &path)
     return reader.supportsAnimation() && reader.imageCount() != 1;
 }
 
-// Sound alone: played with the audio picture showing, no video area.
-bool isSoundOnly(const QString &path)
-{
-    static const QStringList kSounds = {QStringLiteral(".MP3"), QStringLiteral(".WAV"),
-                                        QStringLiteral(".AC3"), QStringLiteral(".OGG"),
-                                        QStringLiteral(".WMA"), QStringLiteral(".FLAC")};
-    return kSounds.contains(upperExtensionOf(path, hostPathStyle()));
-}
-
 } // namespace
 
 PreviewPane::PreviewPane(PreviewPictures pictures, QWidget *parent)
@@ -212,7 +203,7 @@ void PreviewPane::play(const QString &path)
     m_playing = path;
     m_mediaPlayer1->setSource(QUrl::fromLocalFile(path));
     m_mediaPlayer1->play();
-    if (!isSoundOnly(path))
+    if (!isSoundOnly(path, hostPathStyle()))
         m_mediaPlayerControl1->show();
 }
 

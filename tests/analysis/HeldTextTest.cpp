@@ -1,9 +1,12 @@
 #include "analysis/HeldText.h"
 
+#include "support/TestCodePages.h"
+
 #include <gtest/gtest.h>
 
 using tessary::HeldText;
 using tessary::TextEncoding;
+using tessary::test::testCodePage;
 
 TEST(HeldText, LineBreaksAndNulsFollowTheHeldLineRules)
 {
@@ -116,14 +119,14 @@ TEST(HeldText, WithoutAMarkTheCodePageHoldsOnlyWhatItGivesBack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const HeldText held = HeldText::fromFileBytes(c.bytes, CodePage{c.codePage});
+        const HeldText held = HeldText::fromFileBytes(c.bytes, testCodePage(c.codePage));
         EXPECT_EQ(held.encoding(), c.encoding);
         EXPECT_EQ(held.keepable(), c.keepable);
         EXPECT_EQ(held.text(), c.text);
-        EXPECT_EQ(held.form().codePage, CodePage{c.codePage});
+        EXPECT_EQ(held.form().codePage, testCodePage(c.codePage));
         if (c.keepable) {
             EXPECT_EQ(held.toFileBytes(), c.bytes);
-            EXPECT_EQ(HeldText::fromFileBytes(held.toFileBytes(), CodePage{c.codePage}), held);
+            EXPECT_EQ(HeldText::fromFileBytes(held.toFileBytes(), testCodePage(c.codePage)), held);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/CollectionName.h"
 #include "core/TextEncoding.h"
+#include "support/TestCodePages.h"
 #include "support/TestFiles.h"
 
 #include <QDateTime>
@@ -83,7 +84,7 @@ TEST(CollectionName, AUtf8NameReadsWithAnyCodePageWhereverTheFirstReadEnds)
         for (const unsigned codePage : {932u, 936u, 949u, 950u, 1252u}) {
             SCOPED_TRACE(testing::Message() << "code page " << codePage << ", shift " << shift);
             const CollectionNameRead read = readCollectionName(
-                folder.write(QStringLiteral("c.json"), file), platform::CodePage{codePage});
+                folder.write(QStringLiteral("c.json"), file), testCodePage(codePage));
             EXPECT_EQ(read.name, name) << read.problem.toStdString();
         }
     }

@@ -2,7 +2,7 @@
 // the shape OBS Studio 32 saves them (tests/data/references). Their paths
 // start with "C:/OBS Media/", which each test points at a folder of its own.
 #include "analysis/CollectionAnalysis.h"
-#include "analysis/ItemIconTable.h"
+#include "analysis/FileTypes.h"
 #include "analysis/JsonStringRewriter.h"
 #include "analysis/StatusLine.h"
 #include "core/PathParts.h"

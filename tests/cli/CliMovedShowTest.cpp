@@ -20,21 +20,7 @@ using test::CliRun;
 // runCli with OBS Studio installed, as far as the program knows, in obsData.
 CliRun runWithObsIn(const QStringList &arguments, const QString &sandbox, const QString &obsData)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), sandbox + QStringLiteral("/home"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("TESSARY_OBS_DATA_DIRS"), obsData);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(sandbox);
-    process.start(QStringLiteral(TESSARY_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return test::runCli(arguments, sandbox, {{QStringLiteral("TESSARY_OBS_DATA_DIRS"), obsData}});
 }
 
 QJsonObject entry(const char *id, const char *name, const QJsonObject &settings)

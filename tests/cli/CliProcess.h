@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -24,22 +25,26 @@ inline QString sceneFolderIn(const QString &sandbox)
     return sandbox + QStringLiteral("/config/obs-studio/basic/scenes");
 }
 
-// Prepares process to run in the folder sandbox, with HOME at sandbox/home
-// and XDG_CONFIG_HOME at sandbox/config.
-inline void sandboxed(QProcess &process, const QString &sandbox)
+// Prepares process to run in the folder sandbox, with HOME at sandbox/home,
+// XDG_CONFIG_HOME at sandbox/config and the more variables set.
+inline void sandboxed(QProcess &process, const QString &sandbox,
+                      const QHash<QString, QString> &more = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), sandbox + QStringLiteral("/home"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox + QStringLiteral("/config"));
+    for (auto variable = more.cbegin(); variable != more.cend(); ++variable)
+        environment.insert(variable.key(), variable.value());
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(sandbox);
 }
 
 // Runs the program in the folder sandbox (see sandboxed()).
-inline CliRun runCli(const QStringList &arguments, const QString &sandbox)
+inline CliRun runCli(const QStringList &arguments, const QString &sandbox,
+                     const QHash<QString, QString> &more = {})
 {
     QProcess process;
-    sandboxed(process, sandbox);
+    sandboxed(process, sandbox, more);
     process.start(QStringLiteral(TESSARY_CLI_PATH), arguments);
     CliRun run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)

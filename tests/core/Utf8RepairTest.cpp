@@ -3,11 +3,13 @@
 #include "core/Utf8Repair.h"
 
 #include "core/TextBridge.h"
+#include "support/TestCodePages.h"
 
 #include <gtest/gtest.h>
 
 using namespace tessary;
 using platform::CodePage;
+using test::testCodePage;
 
 TEST(Utf8Repair, GoesThroughTheCodePageTheTextWasReadIn)
 {
@@ -18,8 +20,8 @@ TEST(Utf8Repair, GoesThroughTheCodePageTheTextWasReadIn)
     };
     const Case cases[] = {
         {TextForm(TextEncoding::Ansi, CodePage{1252}), QString::fromUtf8("Bär – Übergänge")},
-        {TextForm(TextEncoding::Ansi, CodePage{932}), QString::fromUtf8("Übergänge")},
-        {TextForm(TextEncoding::Ansi, CodePage{936}), QString::fromUtf8("Straße")},
+        {TextForm(TextEncoding::Ansi, testCodePage(932)), QString::fromUtf8("Übergänge")},
+        {TextForm(TextEncoding::Ansi, testCodePage(936)), QString::fromUtf8("Straße")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.realLetters.toStdString());
@@ -50,7 +52,7 @@ TEST(Utf8Repair, LeavesATextReadAsUtf8AsItIs)
 {
     const QString name = QString::fromUtf8("日本語のシーン Bär");
     for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf8Bom}) {
-        const TextForm form(encoding, CodePage{932});
+        const TextForm form(encoding, testCodePage(932));
         EXPECT_EQ(utf8Repair(name, form), name);
         EXPECT_EQ(inTextForm(name, form), name);
     }

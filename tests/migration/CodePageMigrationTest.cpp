@@ -13,6 +13,7 @@
 #include "report/AnalysisReport.h"
 #include "review/ReviewModel.h"
 #include "support/PathStyles.h"
+#include "support/TestCodePages.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -74,13 +75,10 @@ protected:
     {
         MigrationFixture::SetUp();
         useStyle(std::get<1>(GetParam()));
-        const QString folder = QString::fromUtf8("配信素材 Ärger");
-        target =
-            style == PathStyle::Windows && workingFolder ? "D:\\" + folder : tmp.filePath(folder);
-        questions.folder = target;
+        chooseTarget(newFolderNamed(QString::fromUtf8("配信素材 Ärger")));
     }
 
-    CodePage codePage() const { return CodePage{std::get<0>(GetParam())}; }
+    CodePage codePage() const { return testCodePage(std::get<0>(GetParam())); }
 
     // Loads the collection as a system with this code page would, and
     // analyses it as the open command does.
@@ -204,7 +202,7 @@ protected:
         QString json = QString::fromLatin1(kLostBytes);
         json.replace(QStringLiteral("M/"), mediaJson);
         loadBytes(json.toLatin1());
-        JSONfile = HeldText::fromFileBytes(loadedBytes, CodePage{932});
+        JSONfile = HeldText::fromFileBytes(loadedBytes, testCodePage(932));
         const AnalysisOutcome analysis =
             analyseCollection(JSONfile, style, inFolderOf(loadedPath, style, {}));
         catalogue = analysis.catalogue;

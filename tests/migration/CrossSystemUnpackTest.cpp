@@ -19,46 +19,6 @@
 namespace tessary {
 namespace {
 
-QJsonObject windowsSource(const QString &id, const QString &versioned, const QString &name,
-                          const QJsonObject &settings)
-{
-    QJsonObject source = test::source(id, name, settings);
-    source.insert(QStringLiteral("versioned_id"), versioned);
-    return source;
-}
-
-// The collection as OBS Studio on Windows writes it: Windows kinds, and
-// media named by drive-letter paths. In the test those paths are relative
-// names below the working folder ("C:/Shows/..."), so they are real files.
-QByteArray windowsCollection()
-{
-    const QJsonArray sources{
-        test::scene("Main", {"Webcam", "Desktop", "Mic", "Speakers", "Lower third", "Logo", "Clip",
-                             "Slides", "Game", "Sponsor"}),
-        windowsSource("dshow_input", "dshow_input", "Webcam",
-                      {{"video_device_id", "HD Webcam:\\\\?\\usb#vid_046d"}}),
-        windowsSource("monitor_capture", "monitor_capture", "Desktop", {{"monitor", 0}}),
-        windowsSource("wasapi_input_capture", "wasapi_input_capture", "Mic",
-                      {{"device_id", "default"}}),
-        windowsSource("wasapi_output_capture", "wasapi_output_capture", "Speakers",
-                      {{"device_id", "default"}}),
-        windowsSource("text_gdiplus", "text_gdiplus_v2", "Lower third",
-                      {{"read_from_file", true},
-                       {"file", "C:/Shows/Bühne/lower third.txt"},
-                       {"text", "Fallback"}}),
-        windowsSource("image_source", "image_source", "Logo",
-                      {{"file", "C:/Shows/Bühne/logo.png"}}),
-        windowsSource("ffmpeg_source", "ffmpeg_source", "Clip",
-                      {{"local_file", "C:/Shows/Bühne/clip.mp4"}, {"is_local_file", true}}),
-        windowsSource("slideshow", "slideshow", "Slides",
-                      {{"files", test::pathList({"C:/Shows/Bühne/Slides"})}}),
-        windowsSource("game_capture", "game_capture", "Game", {}),
-        windowsSource("image_source", "image_source", "Sponsor",
-                      {{"file", "C:/Shows/Bühne/sponsor.png"}}),
-    };
-    return test::obsFile(sources, {test::stinger("Wipe", "C:/Shows/Bühne/wipe.mp4")}, "Bühne");
-}
-
 TEST(MovedShow, AWindowsShowPackedIntoOneZipOpensHereWithItsMediaAndThisSystemsKinds)
 {
     test::TempFolder temp;
@@ -71,7 +31,12 @@ TEST(MovedShow, AWindowsShowPackedIntoOneZipOpensHereWithItsMediaAndThisSystemsK
     temp.write("C:/Shows/Bühne/Slides/2.png", "two");
     temp.write("C:/Shows/Bühne/lower third.txt", "Name");
     temp.write("C:/Shows/Bühne/sponsor.png", "left out");
-    const QString loaded = temp.write("Bühne.json", windowsCollection());
+    const QString loaded = temp.write(
+        "Bühne.json",
+        test::windowsShow("clip.mp4", "wipe.mp4",
+                          {test::windowsSource("game_capture", "game_capture", "Game", {}),
+                           test::windowsSource("image_source", "image_source", "Sponsor",
+                                               {{"file", "C:/Shows/Bühne/sponsor.png"}})}));
     const QString scenes = temp.makeFolder("config/obs-studio/basic/scenes");
 
     // Packed on the first computer into one file.

@@ -38,8 +38,7 @@ TEST_P(MigrationEncodingTest, NewFileKeepsTheEncodingAndReanalysesCleanly)
     mediaFile(QString::fromUtf8("Bär/logo ö.png"), "logo");
     mediaFile("Clips/one.mp4", "one");
     mediaFile("sting.webm", "sting");
-    target = tmp.filePath(QString::fromUtf8("Zielördner"));
-    questions.folder = target;
+    chooseTarget(tmp.filePath(QString::fromUtf8("Zielördner")));
 
     const OpenedCollection opened = openCollection(loadedPath, PathStyle::Posix);
     ASSERT_TRUE(opened.analysis.ok()) << opened.analysis.failure.toStdString();
@@ -142,10 +141,7 @@ protected:
     {
         MigrationFixture::SetUp();
         useStyle(std::get<1>(GetParam()));
-        const QString folder = QString::fromUtf8("Stream Medien – Ärger 配信");
-        target =
-            style == PathStyle::Windows && workingFolder ? "D:\\" + folder : tmp.filePath(folder);
-        questions.folder = target;
+        chooseTarget(newFolderNamed(QString::fromUtf8("Stream Medien – Ärger 配信")));
     }
 
     TextEncoding encoding() const { return std::get<0>(GetParam()); }

@@ -98,6 +98,21 @@ protected:
         questions.folder = target;
     }
 
+    // The folder the user chooses as the migration's target.
+    void chooseTarget(const QString &folder)
+    {
+        target = folder;
+        questions.folder = folder;
+    }
+
+    // A folder of that name, not made yet: in the temporary folder, or on
+    // drive D: in Windows style on a POSIX host.
+    QString newFolderNamed(const QString &name) const
+    {
+        return style == PathStyle::Windows && workingFolder ? QStringLiteral("D:\\") + name
+                                                            : tmp.filePath(name);
+    }
+
     void TearDown() override
     {
         if (!loadedPath.isEmpty()) {

@@ -247,8 +247,7 @@ TEST_F(MovedShowFolders, AFolderAlreadyInTheTargetIsUsedWhereItIs)
 {
     // The target is the media folder itself: the page's folder and the slide
     // show's folder are its subfolders already.
-    target = media;
-    questions.folder = target;
+    chooseTarget(media);
     load(collectionOf(
         {imageSource("Overlay", "M/overlay/index.html"), imageSource("Slides", "M/slides")}));
     mediaFile("overlay/index.html", "page");
@@ -283,8 +282,7 @@ TEST_F(MovedShowFolders, AFolderAlreadyInTheTargetIsUsedWhereItIs)
 
 TEST_F(MovedShowFolders, ATargetInsideThePagesFolderIsLeftOutOfItsCopy)
 {
-    target = disk("overlay/out");
-    questions.folder = target;
+    chooseTarget(disk("overlay/out"));
     load(collectionOf({imageSource("Overlay", "M/overlay/index.html")}));
     mediaFile("overlay/index.html", "page");
     mediaFile("overlay/out/old.txt", "an earlier copy");

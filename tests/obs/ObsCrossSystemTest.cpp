@@ -14,45 +14,6 @@
 namespace tessary::test {
 namespace {
 
-QJsonObject windowsSource(const QString &id, const QString &versioned, const QString &name,
-                          const QJsonObject &settings)
-{
-    QJsonObject entry = source(id, name, settings);
-    entry.insert(QStringLiteral("versioned_id"), versioned);
-    return entry;
-}
-
-// As OBS Studio on Windows writes it: Windows kinds, and its media named by
-// drive-letter paths. tessary-cli runs in the test's folder, where each such
-// path is a relative name ("C:/Shows/..."), so the files are real.
-QByteArray windowsShow()
-{
-    const QJsonArray sources{
-        scene("Main",
-              {"Webcam", "Desktop", "Mic", "Speakers", "Lower third", "Logo", "Clip", "Slides"}),
-        windowsSource("dshow_input", "dshow_input", "Webcam",
-                      {{"video_device_id", "HD Webcam:\\\\?\\usb#vid_046d"}}),
-        windowsSource("monitor_capture", "monitor_capture", "Desktop", {{"monitor", 0}}),
-        windowsSource("wasapi_input_capture", "wasapi_input_capture", "Mic",
-                      {{"device_id", "default"}}),
-        windowsSource("wasapi_output_capture", "wasapi_output_capture", "Speakers",
-                      {{"device_id", "default"}}),
-        windowsSource("text_gdiplus", "text_gdiplus_v2", "Lower third",
-                      {{"read_from_file", true},
-                       {"file", "C:/Shows/Bühne/lower third.txt"},
-                       {"text", "Fallback"}}),
-        windowsSource("image_source", "image_source", "Logo",
-                      {{"file", "C:/Shows/Bühne/logo.png"}}),
-        windowsSource("ffmpeg_source", "ffmpeg_source", "Clip",
-                      {{"local_file", "C:/Shows/Bühne/clip.wav"},
-                       {"is_local_file", true},
-                       {"looping", true}}),
-        windowsSource("slideshow", "slideshow", "Slides",
-                      {{"files", pathList({"C:/Shows/Bühne/Slides"})}}),
-    };
-    return obsFile(sources, {stinger("Wipe", "C:/Shows/Bühne/wipe.wav")}, "Bühne");
-}
-
 class ObsOpensAWindowsShowUnpackedHere : public ObsStudioTest
 {
 protected:
@@ -75,7 +36,7 @@ TEST_F(ObsOpensAWindowsShowUnpackedHere, WithEveryFileFoundAndLinuxKinds)
     ASSERT_FALSE(writePng(shows + "/Slides/one.png", 40, 30, Qt::darkRed).isEmpty());
     ASSERT_FALSE(writePng(shows + "/Slides/two.png", 40, 30, Qt::darkGreen).isEmpty());
     temp_.write("C:/Shows/Bühne/lower third.txt", "Name");
-    temp_.write("Bühne.json", windowsShow());
+    temp_.write("Bühne.json", windowsShow("clip.wav", "wipe.wav"));
 
     ASSERT_NO_FATAL_FAILURE(cli({"pack", "Bühne.json", "Bühne.zip"}));
     // The other computer: only the one file travels.

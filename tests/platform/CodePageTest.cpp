@@ -4,8 +4,8 @@
 
 #include "platform/Utf8Decoder.h"
 #include "platform/Windows1252.h"
+#include "support/Hex.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -16,32 +16,9 @@
 #endif
 
 using namespace std::literals;
+using tessary::test::hex;
 
 namespace {
-
-std::string hex(std::string_view bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += digits[byte >> 4];
-        out += digits[byte & 15];
-        out += ' ';
-    }
-    return out;
-}
-
-std::string hex(std::u16string_view text)
-{
-    std::string out;
-    for (const char16_t unit : text) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%04X ", static_cast<unsigned>(unit));
-        out += buffer;
-    }
-    return out;
-}
 
 class AnsiCodePage : public ::testing::Test
 {

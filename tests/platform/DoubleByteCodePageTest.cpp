@@ -4,8 +4,9 @@
 // collection written as UTF-8 meets there: names whose bytes the code page
 // gives back and names whose bytes it does not.
 #include "platform/CodePage.h"
+#include "support/Hex.h"
+#include "support/TestCodePages.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,6 +19,7 @@
 
 using namespace std::literals;
 using platform::CodePage;
+using tessary::test::hex;
 
 namespace {
 
@@ -25,28 +27,6 @@ namespace {
 bool keepsBytes(std::string_view bytes, CodePage codePage)
 {
     return platform::encodeCodePage(platform::decodeCodePage(bytes, codePage), codePage) == bytes;
-}
-
-std::string hex(std::u16string_view text)
-{
-    std::string out;
-    for (const char16_t unit : text) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%04X ", static_cast<unsigned>(unit));
-        out += buffer;
-    }
-    return out;
-}
-
-std::string hex(std::string_view bytes)
-{
-    std::string out;
-    for (const char c : bytes) {
-        char buffer[4];
-        std::snprintf(buffer, sizeof buffer, "%02X ", static_cast<unsigned char>(c));
-        out += buffer;
-    }
-    return out;
 }
 
 struct DecodeCase
@@ -115,7 +95,7 @@ TEST(DoubleByteCodePages, DecodeAndKeepTheBytesAsWindowsDoes)
 {
     for (const DecodeCase &c : decodeCases()) {
         SCOPED_TRACE(describe(c));
-        const CodePage codePage{c.codePage};
+        const CodePage codePage = tessary::test::testCodePage(c.codePage);
         const std::u16string text = platform::decodeCodePage(c.bytes, codePage);
         EXPECT_EQ(hex(text), hex(c.text));
         EXPECT_EQ(keepsBytes(c.bytes, codePage), c.keeps);
@@ -145,7 +125,7 @@ TEST(DoubleByteCodePages, KnowWhichTextsTheyHoldExactly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("code page " + std::to_string(c.codePage) + ", text " + hex(c.text));
-        EXPECT_EQ(platform::isExactlyIn(c.text, CodePage{c.codePage}), c.exact);
+        EXPECT_EQ(platform::isExactlyIn(c.text, tessary::test::testCodePage(c.codePage)), c.exact);
     }
 }
 

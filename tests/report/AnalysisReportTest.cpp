@@ -21,7 +21,7 @@ TScene scene(const QString &name, const QStringList &items)
     TScene s;
     s.Name = name;
     for (const QString &item : items)
-        s.Sources.add({item, {}});
+        s.Sources.add({item});
     return s;
 }
 

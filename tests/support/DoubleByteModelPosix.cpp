@@ -1,4 +1,5 @@
-#include "platform/DoubleByteModel.h"
+// The model of the double-byte code pages of Windows for hosts without them.
+#include "support/TestCodePages.h"
 
 #include <array>
 #include <cstdint>
@@ -6,9 +7,11 @@
 #include <memory>
 #include <vector>
 
-namespace platform::detail {
+namespace tessary::test {
 
 namespace {
+
+using platform::CodePage;
 
 constexpr char16_t kNoCharacter = 0xFFFF;  // a non-character: never mapped
 constexpr std::uint16_t kNoBytes = 0xFFFF; // no code page uses FF as a trail
@@ -79,7 +82,7 @@ std::vector<PrivateArea> joined(std::vector<PrivateArea> a, const std::vector<Pr
     return a;
 }
 
-const CodePageFacts &factsOf(CodePage codePage)
+const CodePageFacts &factsOf(unsigned number)
 {
     static const std::array<CodePageFacts, 4> facts = {{
         {932,
@@ -114,7 +117,7 @@ const CodePageFacts &factsOf(CodePage codePage)
          {{0x2550, 0xF9F9}, {0x255E, 0xF9E9}, {0x2561, 0xF9EB}, {0x256A, 0xF9EA}}},
     }};
     for (const CodePageFacts &f : facts) {
-        if (f.number == static_cast<unsigned>(codePage))
+        if (f.number == number)
             return f;
     }
     return facts[0];
@@ -231,47 +234,8 @@ Tables build(const CodePageFacts &facts)
     return t;
 }
 
-const Tables &tablesOf(CodePage codePage)
+std::u16string decodeWith(const Tables &t, std::string_view bytes)
 {
-    // Built on first use; the statics are only read afterwards.
-    switch (static_cast<unsigned>(codePage)) {
-    case 936: {
-        static const Tables t = build(factsOf(codePage));
-        return t;
-    }
-    case 949: {
-        static const Tables t = build(factsOf(codePage));
-        return t;
-    }
-    case 950: {
-        static const Tables t = build(factsOf(codePage));
-        return t;
-    }
-    default: {
-        static const Tables t = build(factsOf(CodePage{932}));
-        return t;
-    }
-    }
-}
-
-} // namespace
-
-bool isModelledDoubleByte(CodePage codePage)
-{
-    switch (static_cast<unsigned>(codePage)) {
-    case 932:
-    case 936:
-    case 949:
-    case 950:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::u16string decodeDoubleByte(std::string_view bytes, CodePage codePage)
-{
-    const Tables &t = tablesOf(codePage);
     std::u16string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -286,9 +250,8 @@ std::u16string decodeDoubleByte(std::string_view bytes, CodePage codePage)
     return out;
 }
 
-std::string encodeDoubleByte(std::u16string_view text, CodePage codePage)
+std::string encodeWith(const Tables &t, std::u16string_view text)
 {
-    const Tables &t = tablesOf(codePage);
     std::string out;
     out.reserve(text.size() * 2);
     for (const char16_t c : text) {
@@ -305,4 +268,53 @@ std::string encodeDoubleByte(std::u16string_view text, CodePage codePage)
     return out;
 }
 
-} // namespace platform::detail
+class DoubleByteModel final : public platform::CodePageCodec
+{
+public:
+    explicit DoubleByteModel(unsigned number) : m_tables(build(factsOf(number))) {}
+
+    std::u16string decode(std::string_view bytes) const override
+    {
+        return decodeWith(m_tables, bytes);
+    }
+    std::string encode(std::u16string_view text) const override
+    {
+        return encodeWith(m_tables, text);
+    }
+    bool isSingleByte() const override { return false; }
+
+private:
+    Tables m_tables;
+};
+
+// Built on first use; only read afterwards.
+template <unsigned Number> const DoubleByteModel *model()
+{
+    static const DoubleByteModel built(Number);
+    return &built;
+}
+
+const DoubleByteModel *modelOf(unsigned number)
+{
+    switch (number) {
+    case 932:
+        return model<932>();
+    case 936:
+        return model<936>();
+    case 949:
+        return model<949>();
+    case 950:
+        return model<950>();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+CodePage testCodePage(unsigned number)
+{
+    return CodePage{number, modelOf(number)};
+}
+
+} // namespace tessary::test
