@@ -1,5 +1,9 @@
 #include "cli/CommandLine.h"
 
+#include <QCommandLineParser>
+#include <initializer_list>
+#include <utility>
+
 namespace tessary::cli {
 
 namespace {
@@ -19,12 +23,119 @@ CommandLine usageError(const QString &problem)
     return result;
 }
 
-// What each command takes after its name.
+// "-h" or "--help" anywhere before the end of the options asks for the
+// usage, whatever else the line holds.
+bool asksForHelp(const QStringList &arguments)
+{
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("-h") || a == QLatin1String("--help"))
+            return true;
+    }
+    return false;
+}
+
+// Every option of the program; each command takes some of them.
+struct OptionShape
+{
+    const char *name;      // without its "--"
+    const char *valueName; // nullptr: a switch
+};
+
+constexpr OptionShape kFirst{"first", nullptr};
+constexpr OptionShape kYesWhileLive{"yes-while-live", nullptr};
+constexpr OptionShape kPort{"port", "PORT"};
+constexpr OptionShape kHost{"host", "HOST"};
+constexpr OptionShape kPasswordFile{"password-file", "FILE"};
+constexpr OptionShape kAllOptions[] = {kFirst, kYesWhileLive, kPort, kHost, kPasswordFile};
+
+// The options and operands after a command's name, read by the rules of
+// QCommandLineParser as the window program reads its own: options anywhere,
+// "--name=value" or "--name value", "--" ends the options.
+class CommandArguments
+{
+public:
+    CommandArguments(QString command, std::initializer_list<OptionShape> options)
+        : m_command(std::move(command))
+    {
+        for (const OptionShape &o : options) {
+            if (!o.valueName)
+                m_switches << QString::fromLatin1(o.name);
+            m_parser.addOption(o.valueName ? QCommandLineOption(QString::fromLatin1(o.name), {},
+                                                                QString::fromLatin1(o.valueName))
+                                           : QCommandLineOption(QString::fromLatin1(o.name)));
+        }
+    }
+
+    // false with problem() set when an option is not the command's or lacks
+    // its value.
+    bool parse(const QStringList &arguments)
+    {
+        // QCommandLineParser skips the first argument as the program's name.
+        if (m_parser.parse(QStringList{QString()} + arguments))
+            return true;
+        m_problem = whyRefused(arguments);
+        return false;
+    }
+
+    const QString &problem() const { return m_problem; }
+    QStringList operands() const { return m_parser.positionalArguments(); }
+    bool isSet(const OptionShape &option) const
+    {
+        return m_parser.isSet(QString::fromLatin1(option.name));
+    }
+    QStringList values(const OptionShape &option) const
+    {
+        return m_parser.values(QString::fromLatin1(option.name));
+    }
+    // The last one given; empty when none was.
+    QString value(const OptionShape &option) const
+    {
+        return m_parser.value(QString::fromLatin1(option.name));
+    }
+
+private:
+    QString whyRefused(const QStringList &arguments) const
+    {
+        const QStringList unknown = m_parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString &name = unknown.first();
+            for (const OptionShape &o : kAllOptions) {
+                if (name == QLatin1String(o.name))
+                    return QStringLiteral("%1 does not take --%2").arg(m_command, name);
+            }
+            const QString dashed =
+                (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            return QStringLiteral("%1: unknown option \"%2\"").arg(m_command, dashed);
+        }
+        // Otherwise a switch was given a value, or the last argument is an
+        // option without its value.
+        for (const QString &a : arguments) {
+            if (a == QLatin1String("--"))
+                break;
+            const qsizetype equals = a.indexOf(u'=');
+            if (a.startsWith(QLatin1String("--")) && equals > 2 &&
+                m_switches.contains(a.mid(2, equals - 2)))
+                return QStringLiteral("%1: %2 takes no value").arg(m_command, a.left(equals));
+        }
+        if (!arguments.isEmpty() && arguments.last().startsWith(QLatin1String("--")))
+            return QStringLiteral("%1 needs a value").arg(arguments.last());
+        return m_command + QStringLiteral(": ") + m_parser.errorText();
+    }
+
+    QString m_command;
+    QStringList m_switches;
+    QCommandLineParser m_parser;
+    QString m_problem;
+};
+
+// The commands that take a fixed number of operands and no option.
 struct CommandShape
 {
     const char *name;
     CommandLine::Action action;
-    QStringList operands; // their names, as the usage text spells them
+    QStringList operands; // their names, as the problem texts spell them
 };
 
 const CommandShape kCommands[] = {
@@ -37,6 +148,72 @@ const CommandShape kCommands[] = {
      {QStringLiteral("the collection file"), QStringLiteral("the bundle folder")}},
 };
 
+CommandLine parseFixed(const CommandShape &shape, const QStringList &arguments)
+{
+    const QString command = QString::fromLatin1(shape.name);
+    CommandArguments parsed(command, {});
+    if (!parsed.parse(arguments))
+        return usageError(parsed.problem());
+    const QStringList operands = parsed.operands();
+    const qsizetype wanted = shape.operands.size();
+    if (operands.size() < wanted)
+        return usageError(QStringLiteral("%1 needs %2").arg(command, shape.operands.join(" and ")));
+    if (operands.size() > wanted)
+        return usageError(
+            QStringLiteral("%1 takes %2 %3, not %4")
+                .arg(command)
+                .arg(wanted)
+                .arg(wanted == 1 ? QStringLiteral("argument") : QStringLiteral("arguments"))
+                .arg(operands.size()));
+    for (qsizetype i = 0; i < wanted; ++i) {
+        if (operands[i].isEmpty())
+            return usageError(QStringLiteral("%1: %2 is empty").arg(command, shape.operands[i]));
+    }
+    CommandLine result = commandLine(shape.action, operands[0]);
+    if (wanted > 1)
+        result.targetFolder = operands[1];
+    return result;
+}
+
+CommandLine parseRelink(const QStringList &arguments)
+{
+    CommandArguments parsed(QStringLiteral("relink"), {kFirst});
+    if (!parsed.parse(arguments))
+        return usageError(parsed.problem());
+    const QStringList operands = parsed.operands();
+    if (operands.size() < 2)
+        return usageError(
+            QStringLiteral("relink needs the collection file and at least one folder"));
+    if (operands.contains(QString()))
+        return usageError(QStringLiteral("relink: an argument is empty"));
+    CommandLine result = commandLine(CommandLine::Action::Relink, operands[0]);
+    result.searchFolders = operands.mid(1);
+    result.takeFirstOfTies = parsed.isSet(kFirst);
+    return result;
+}
+
+// The packed collection file or .zip file, and for a .zip file the folder
+// its media go to.
+CommandLine parseUnpack(const QStringList &arguments)
+{
+    CommandArguments parsed(QStringLiteral("unpack"), {});
+    if (!parsed.parse(arguments))
+        return usageError(parsed.problem());
+    const QStringList operands = parsed.operands();
+    if (operands.isEmpty() || operands.size() > 2)
+        return usageError(QStringLiteral(
+            "unpack needs the packed collection file or .zip file, and for a .zip file at "
+            "most a media folder"));
+    if (operands.contains(QString()))
+        return usageError(QStringLiteral("unpack: an argument is empty"));
+    CommandLine result = commandLine(CommandLine::Action::Unpack, operands[0]);
+    if (operands.size() == 2)
+        result.targetFolder = operands[1];
+    return result;
+}
+
+// Every live command takes every live option; only relink makes use of
+// --first and --yes-while-live.
 CommandLine parseLive(const QStringList &arguments)
 {
     if (arguments.isEmpty())
@@ -52,35 +229,27 @@ CommandLine parseLive(const QStringList &arguments)
     else
         return usageError(QStringLiteral("unknown live command \"%1\"").arg(sub));
 
-    QStringList operands;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        const bool takesValue = a == QLatin1String("--port") || a == QLatin1String("--host") ||
-                                a == QLatin1String("--password-file");
-        if (takesValue && i + 1 >= arguments.size())
-            return usageError(QStringLiteral("%1 needs a value").arg(a));
-        if (a == QLatin1String("--port")) {
-            bool ok = false;
-            const uint port = arguments[++i].toUInt(&ok);
-            if (!ok || port == 0 || port > 65535)
-                return usageError(QStringLiteral("--port needs a number from 1 to 65535"));
-            result.port = static_cast<quint16>(port);
-        } else if (a == QLatin1String("--host")) {
-            result.host = arguments[++i];
-        } else if (a == QLatin1String("--password-file")) {
-            result.passwordFile = arguments[++i];
-        } else if (a == QLatin1String("--yes-while-live")) {
-            result.yesWhileLive = true;
-        } else if (a == QLatin1String("--first")) {
-            result.takeFirstOfTies = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("live: unknown option \"%1\"").arg(a));
-        } else if (a.isEmpty()) {
-            return usageError(QStringLiteral("live: an argument is empty"));
-        } else {
-            operands << a;
-        }
+    CommandArguments parsed(QStringLiteral("live"),
+                            {kFirst, kYesWhileLive, kPort, kHost, kPasswordFile});
+    if (!parsed.parse(arguments.mid(1)))
+        return usageError(parsed.problem());
+    // Each --port is checked, the last one counts, as for --host and
+    // --password-file.
+    for (const QString &value : parsed.values(kPort)) {
+        bool ok = false;
+        const uint port = value.toUInt(&ok);
+        if (!ok || port == 0 || port > 65535)
+            return usageError(QStringLiteral("--port needs a number from 1 to 65535"));
+        result.port = static_cast<quint16>(port);
     }
+    result.host = parsed.value(kHost);
+    result.passwordFile = parsed.value(kPasswordFile);
+    result.yesWhileLive = parsed.isSet(kYesWhileLive);
+    result.takeFirstOfTies = parsed.isSet(kFirst);
+
+    const QStringList operands = parsed.operands();
+    if (operands.contains(QString()))
+        return usageError(QStringLiteral("live: an argument is empty"));
     if (result.action == CommandLine::Action::LiveRelink) {
         if (operands.isEmpty())
             return usageError(QStringLiteral("live relink needs at least one folder"));
@@ -97,64 +266,21 @@ CommandLine parseCommandLine(const QStringList &arguments)
 {
     if (arguments.isEmpty())
         return usageError(QStringLiteral("no command given"));
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
+    if (asksForHelp(arguments))
         return commandLine(CommandLine::Action::Help);
 
+    // The command is always the first argument: no option comes before it.
     const QString &command = arguments.first();
+    const QStringList rest = arguments.mid(1);
     if (command == QLatin1String("live"))
-        return parseLive(arguments.mid(1));
-    if (command == QLatin1String("relink")) {
-        QStringList operands = arguments.mid(1);
-        const bool first = operands.removeAll(QStringLiteral("--first")) > 0;
-        if (operands.size() < 2)
-            return usageError(
-                QStringLiteral("relink needs the collection file and at least one folder"));
-        if (operands.contains(QString()))
-            return usageError(QStringLiteral("relink: an argument is empty"));
-        CommandLine result = commandLine(CommandLine::Action::Relink, operands[0]);
-        result.searchFolders = operands.mid(1);
-        result.takeFirstOfTies = first;
-        return result;
-    }
-    if (command == QLatin1String("unpack")) {
-        // The packed collection file or .zip file, and for a .zip file the
-        // folder its media go to.
-        const QStringList operands = arguments.mid(1);
-        if (operands.isEmpty() || operands.size() > 2)
-            return usageError(QStringLiteral(
-                "unpack needs the packed collection file or .zip file, and for a .zip file at "
-                "most a media folder"));
-        if (operands.contains(QString()))
-            return usageError(QStringLiteral("unpack: an argument is empty"));
-        CommandLine result = commandLine(CommandLine::Action::Unpack, operands[0]);
-        if (operands.size() == 2)
-            result.targetFolder = operands[1];
-        return result;
-    }
+        return parseLive(rest);
+    if (command == QLatin1String("relink"))
+        return parseRelink(rest);
+    if (command == QLatin1String("unpack"))
+        return parseUnpack(rest);
     for (const CommandShape &shape : kCommands) {
-        if (command != QLatin1String(shape.name))
-            continue;
-        const QStringList operands = arguments.mid(1);
-        const qsizetype wanted = shape.operands.size();
-        if (operands.size() < wanted)
-            return usageError(
-                QStringLiteral("%1 needs %2").arg(command, shape.operands.join(" and ")));
-        if (operands.size() > wanted)
-            return usageError(
-                QStringLiteral("%1 takes %2 %3, not %4")
-                    .arg(command)
-                    .arg(wanted)
-                    .arg(wanted == 1 ? QStringLiteral("argument") : QStringLiteral("arguments"))
-                    .arg(operands.size()));
-        for (qsizetype i = 0; i < wanted; ++i) {
-            if (operands[i].isEmpty())
-                return usageError(
-                    QStringLiteral("%1: %2 is empty").arg(command, shape.operands[i]));
-        }
-        CommandLine result = commandLine(shape.action, operands[0]);
-        if (wanted > 1)
-            result.targetFolder = operands[1];
-        return result;
+        if (command == QLatin1String(shape.name))
+            return parseFixed(shape, rest);
     }
     return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
 }
