@@ -58,7 +58,7 @@ PreviewPictures previewPictures()
     PreviewPictures pictures;
     pictures.StatusDir = itemPicture(ItemIcon::StatusDir, 256);
     pictures.AUDIO = QPixmap(QStringLiteral(":/window/audio.svg"));
-    return pictures; // Nada and Cannotplay stay empty by design
+    return pictures;
 }
 
 } // namespace
