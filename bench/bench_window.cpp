@@ -293,6 +293,7 @@ void BM_HoldDownThrough300MediaRows(benchmark::State &state)
             ++presses;
         }
     }
+    state.counters["last_row"] = list->currentIndex().row();
     state.counters["longest_stall_ms"] = longest;
     state.counters["mean_press_ms"] = presses ? total / presses : 0;
 }

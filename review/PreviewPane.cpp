@@ -173,6 +173,11 @@ void PreviewPane::ensurePlayer()
 
 void PreviewPane::stopPlayback()
 {
+    halt(false);
+}
+
+void PreviewPane::halt(bool mayWait)
+{
     m_settle.stop();
     m_pending.clear();
     m_playing.clear();
@@ -184,8 +189,17 @@ void PreviewPane::stopPlayback()
     }
     if (!m_mediaPlayer1)
         return;
-    m_mediaPlayer1->stop();
     m_mediaPlayerControl1->hide();
+    if (m_mediaPlayer1->playbackState() == QMediaPlayer::StoppedState)
+        return;
+    if (mayWait) {
+        // Stopping can hold the window for up to a second while the back-end
+        // opens or winds down a file; while the list moves the player only
+        // falls silent, and stops when the selection rests.
+        m_audioOutput->setMuted(true);
+        return;
+    }
+    m_mediaPlayer1->stop();
 }
 
 void PreviewPane::clear()
@@ -229,7 +243,9 @@ void PreviewPane::showPlaybackState()
 void PreviewPane::previewWhenSettled(const QString &DaFilename)
 {
     // Nothing of the row left behind plays or shows while the list moves.
-    clear();
+    halt(true);
+    m_displayFileImage->clear();
+    m_description->hide();
     m_pending = DaFilename;
     m_settle.start();
 }
@@ -310,6 +326,7 @@ void PreviewPane::play(const QString &path)
     }
     if (m_startMuted)
         setMuted(true);
+    m_audioOutput->setMuted(m_muted);
     m_playing = path;
     m_controls->show();
     m_mediaPlayer1->setSource(QUrl::fromLocalFile(path));

@@ -86,6 +86,9 @@ public:
 
 private:
     void ensurePlayer();
+    // Stops playback; mayWait only silences and hides the player, to be
+    // stopped by the next preview, so that the window is not held.
+    void halt(bool mayWait);
     void play(const QString &path);
     void showPlaybackFailure(const QString &reason);
     void describe(const QString &DaFilename);

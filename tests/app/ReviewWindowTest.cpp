@@ -217,10 +217,15 @@ TEST_P(ReviewWindowTest, ASoundCanBePausedMutedAndTurnedDown)
     EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_EQ(playPause->text(), QStringLiteral("Pause"));
 
-    // Leaving the row stops the sound and takes the bar away.
-    select(Logo);
-    EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
+    // Leaving the row silences the sound and takes the bar away at once;
+    // the player stops when the selection rests.
+    list()->selectRow(Logo - 1);
+    EXPECT_TRUE(output->isMuted());
     EXPECT_FALSE(shown("PreviewControls"));
+    ASSERT_TRUE(waitFor([&] { return !preview()->isWaitingToPreview(); }));
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
+    select(Tune);
+    EXPECT_FALSE(output->isMuted()); // the user's choice again
 }
 
 TEST_P(ReviewWindowTest, WhileOBSIsLiveEveryPreviewStartsMuted)
