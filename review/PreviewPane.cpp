@@ -340,7 +340,9 @@ void PreviewPane::play(const QString &path)
 void PreviewPane::showPlaybackFailure(const QString &reason)
 {
     const QString failed = m_playing;
-    stopPlayback();
+    // Only silenced: stopping a file the back-end failed on can hold the
+    // window while it tries the file again. The next preview stops it.
+    halt(true);
     if (!platform::fileExists(toU16(failed))) {
         describe(failed);
         return;

@@ -156,6 +156,7 @@ ReviewListView::ReviewListView(QWidget *parent) : QTableView(parent)
     m_nothingMissing = new QLabel(QStringLiteral("Nothing is missing"), viewport());
     m_nothingMissing->setObjectName(QStringLiteral("NothingMissing"));
     m_nothingMissing->setAlignment(Qt::AlignCenter);
+    m_nothingMissing->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_nothingMissing->hide();
 }
 
