@@ -222,6 +222,7 @@ void LivePanel::onStatus(const LiveSnapshot &status)
         say(text);
     }
     emit runningCollectionChanged(status.ok() ? status.collectionName : QString());
+    emit liveChanged(status.ok() && status.live());
     m_openInObsLabel->setVisible(loadedIsRunning());
     m_applyButton->setVisible(!m_offered.isEmpty() && loadedIsRunning());
     if (loadedIsRunning())

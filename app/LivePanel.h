@@ -52,6 +52,9 @@ signals:
     // now, each once, in the file's order; empty when none differ, or when
     // OBS Studio does not have this collection open.
     void differingSourcesChanged(const QStringList &names);
+    // Whether OBS Studio streams or records now: a preview's sound would be
+    // heard on the show.
+    void liveChanged(bool onAir);
 
 private:
     void onStatus(const LiveSnapshot &status);

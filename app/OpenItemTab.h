@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -40,6 +41,8 @@ public:
     QPushButton *SaveRelinkedButton() const;
     // "Show missing only" above the list.
     QCheckBox *ShowMissingOnly() const { return m_showMissingOnly; }
+    // Beside the filter: says when the system could not open an item.
+    QLabel *itemActionStatus() const { return m_itemActionStatus; }
 
     // Shows the folder and type lists of a report.
     void showReportLists(const AnalysisReport &report);
@@ -61,11 +64,15 @@ public slots:
     void OpenDirMenueClick();
 
 private:
+    void showFolderStates();
+    void clearHiddenPreview(int first, int last);
+
     ReviewModel &m_model;
     PathStyle m_style;
     SystemShell &m_shell;
     ExclusionPanel *m_exclusions;
     QCheckBox *m_showMissingOnly;
+    QLabel *m_itemActionStatus;
     ReviewListView *m_masterListBox;
     PreviewPane *m_preview;
     MigrationArea *m_migrationArea;

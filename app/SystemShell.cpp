@@ -5,14 +5,14 @@
 
 namespace tessary {
 
-void PlatformShell::openItem(const QString &path)
+bool PlatformShell::openItem(const QString &path)
 {
-    platform::openItem(toU16(path));
+    return platform::openItem(toU16(path));
 }
 
-void PlatformShell::openItemFolder(const QString &itemPath, const QString &folderPart)
+bool PlatformShell::openItemFolder(const QString &itemPath, const QString &folderPart)
 {
-    platform::openItemFolder(toU16(itemPath), toU16(folderPart));
+    return platform::openItemFolder(toU16(itemPath), toU16(folderPart));
 }
 
 void PlatformShell::openUrl(const QString &url)

@@ -57,7 +57,7 @@ PreviewPictures previewPictures()
     PreviewPictures pictures;
     pictures.StatusDir = itemPicture(ItemIcon::StatusDir, 256);
     pictures.AUDIO = QPixmap(QStringLiteral(":/window/audio.svg"));
-    return pictures; // Nada and Cannotplay stay empty by design
+    return pictures;
 }
 
 } // namespace
@@ -156,6 +156,9 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_livePanel, &LivePanel::useObsPaths, this, &TForm1::applyRelink);
     connect(m_livePanel, &LivePanel::differingSourcesChanged, m_reviewModel,
             &ReviewModel::setDifferingSources);
+    // While OBS Studio streams or records, previews start muted.
+    connect(m_livePanel, &LivePanel::liveChanged, m_openItem->preview(),
+            &PreviewPane::setStartMuted);
     connect(m_livePanel, &LivePanel::runningCollectionChanged, m_startPage,
             [this](const QString &name) {
                 if (m_startPage) // nullptr from leaving it until it is deleted

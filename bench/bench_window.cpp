@@ -1,7 +1,8 @@
 // The window's own speed: from nothing to a shown main window, and the review
 // list taking 5000 rows (the most a catalogue holds) and showing them, then
-// scrolling through them a page at a time; and the longest the window is held
-// at once while a collection of 5000 rows opens and is shown.
+// scrolling through them a page at a time; the longest the window is held
+// at once while a collection of 5000 rows opens and is shown; and the longest
+// stall while Down is held through 300 rows of video files.
 #include "app/Unit1.h"
 #include "app/UserDialogs.h"
 #include "report/ReportTab.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -281,6 +283,63 @@ void BM_OpenAndShow5000RowCollection(benchmark::State &state)
     state.counters["rows"] = form.catalogue().SourceCount();
 }
 BENCHMARK(BM_OpenAndShow5000RowCollection)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Holding Down through 300 rows of video files: each press moves the
+// selection, and a preview starts only once the selection rests. The counter
+// is the longest stall, the widest gap between two processed presses sent
+// one right after the other.
+void BM_HoldDownThrough300MediaRows(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    Catalogue catalogue;
+    for (int i = 0; i < 300; ++i) {
+        const QString file = folder.filePath(QStringLiteral("clip %1.mp4").arg(i));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write("not really a film");
+        tessary::TSource &row = catalogue.SourceList.add();
+        row.Name = QStringLiteral("Clip %1").arg(i);
+        row.Filename = file;
+        row.SourceType = QStringLiteral("ffmpeg_source");
+        row.Scenes = QStringLiteral("Main");
+        row.Valid = true;
+        row.Icon = ItemIcon::MP4;
+    }
+    auto form = shownWindow();
+    auto *list = form->findChild<tessary::ReviewListView *>(QStringLiteral("MasterListBox"));
+    form->reviewModel().FillListbox(std::move(catalogue));
+    list->setFocus();
+    double longest = 0;
+    double total = 0;
+    int presses = 0;
+    for (auto _ : state) {
+        // The first row previewed, so the media back-end is up, as after a
+        // first look at one row.
+        list->selectRow(0);
+        QElapsedTimer rest;
+        rest.start();
+        while (rest.elapsed() < 400)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QElapsedTimer gap;
+        gap.start();
+        for (int i = 1; i < 300; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(list, &press);
+            QApplication::sendEvent(list, &release);
+            QApplication::processEvents();
+            const double ms = gap.nsecsElapsed() / 1e6;
+            gap.restart();
+            longest = std::max(longest, ms);
+            total += ms;
+            ++presses;
+        }
+    }
+    state.counters["last_row"] = list->currentIndex().row();
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["mean_press_ms"] = presses ? total / presses : 0;
+}
+BENCHMARK(BM_HoldDownThrough300MediaRows)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,11 +14,13 @@ constexpr const char *opener = "open";
 constexpr const char *opener = "xdg-open";
 #endif
 
-void openWithSystem(std::string target)
+// Whether the opener started; what it then makes of the target is its own
+// business and shows on the desktop.
+bool openWithSystem(std::string target)
 {
     if (target.empty())
-        return;
-    detail::spawnDetached({opener, std::move(target)});
+        return false;
+    return detail::spawnDetached({opener, std::move(target)});
 }
 
 // A relative path that starts with '-' would read as an option.
@@ -32,14 +34,14 @@ std::string pathArgument(const std::u16string &path)
 
 } // namespace
 
-void openItem(const std::u16string &path)
+bool openItem(const std::u16string &path)
 {
-    openWithSystem(pathArgument(path));
+    return openWithSystem(pathArgument(path));
 }
 
-void openItemFolder(const std::u16string &itemPath, const std::u16string &folderPart)
+bool openItemFolder(const std::u16string &itemPath, const std::u16string &folderPart)
 {
-    openWithSystem(pathArgument(isDirectoryPath(itemPath) ? itemPath : folderPart));
+    return openWithSystem(pathArgument(isDirectoryPath(itemPath) ? itemPath : folderPart));
 }
 
 void openUrl(const std::u16string &url)

@@ -9,22 +9,33 @@ namespace platform {
 
 using detail::toWide;
 
-void openItem(const std::u16string &path)
+namespace {
+
+// ShellExecuteW tells success by a value above 32.
+bool succeeded(HINSTANCE result)
 {
-    const std::wstring item = toWide(path);
-    ::ShellExecuteW(nullptr, L"open", item.c_str(), L"\" \"", nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-void openItemFolder(const std::u16string &itemPath, const std::u16string &folderPart)
+} // namespace
+
+bool openItem(const std::u16string &path)
+{
+    const std::wstring item = toWide(path);
+    return succeeded(
+        ::ShellExecuteW(nullptr, L"open", item.c_str(), L"\" \"", nullptr, SW_SHOWNORMAL));
+}
+
+bool openItemFolder(const std::u16string &itemPath, const std::u16string &folderPart)
 {
     if (isDirectoryPath(itemPath)) {
         const std::wstring item = toWide(itemPath);
-        ::ShellExecuteW(nullptr, L"open", item.c_str(), L"\" \"", nullptr, SW_SHOWNORMAL);
-    } else {
-        const std::wstring arguments = L"\"" + toWide(folderPart) + L"\"";
-        ::ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr,
-                        SW_SHOWNORMAL);
+        return succeeded(
+            ::ShellExecuteW(nullptr, L"open", item.c_str(), L"\" \"", nullptr, SW_SHOWNORMAL));
     }
+    const std::wstring arguments = L"\"" + toWide(folderPart) + L"\"";
+    return succeeded(::ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr,
+                                     SW_SHOWNORMAL));
 }
 
 void openUrl(const std::u16string &url)

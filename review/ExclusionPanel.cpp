@@ -76,7 +76,29 @@ QSize ExclusionPanel::minimumSizeHint() const
 void ExclusionPanel::setFolders(const QStringList &folders)
 {
     m_folderlist->clear();
-    m_folderlist->addItems(folders);
+    for (const QString &folder : folders) {
+        auto *entry = new QListWidgetItem(folder, m_folderlist);
+        // The mark shows the state; only a click on the entry changes it,
+        // so the box itself does not take clicks.
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        entry->setCheckState(Qt::Unchecked);
+    }
+}
+
+QStringList ExclusionPanel::folders() const
+{
+    QStringList texts;
+    for (int i = 0; i < m_folderlist->count(); ++i)
+        texts << m_folderlist->item(i)->text();
+    return texts;
+}
+
+void ExclusionPanel::setFolderStates(const QVector<Qt::CheckState> &states)
+{
+    for (int i = 0; i < m_folderlist->count() && i < states.size(); ++i) {
+        if (m_folderlist->item(i)->checkState() != states[i])
+            m_folderlist->item(i)->setCheckState(states[i]);
+    }
 }
 
 } // namespace tessary

@@ -1,5 +1,7 @@
 // The left column "Layout1" beside the review list: the buttons that mark or
 // unmark every item and the folder list whose entries exclude a whole folder.
+// Each folder entry shows by its check mark whether its items are excluded:
+// all of them (checked), some (partly) or none.
 #pragma once
 
 #include <QWidget>
@@ -25,6 +27,10 @@ public:
     QListWidget *Folderlist() const { return m_folderlist; }
 
     void setFolders(const QStringList &folders);
+    // The folder entries' texts, in list order.
+    QStringList folders() const;
+    // How far the items of each entry, in list order, are excluded.
+    void setFolderStates(const QVector<Qt::CheckState> &states);
 
 signals:
     void Button3Click();

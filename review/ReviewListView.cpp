@@ -3,8 +3,10 @@
 #include "review/ReviewModel.h"
 #include "review/ReviewSortProxy.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QSet>
@@ -83,7 +85,8 @@ private:
     }
 };
 
-// Draws a missing item's status in light red and bold.
+// Draws a missing item's status in light red and bold, and an excluded
+// row's text dimmed and slanted.
 class ReviewDelegate : public QStyledItemDelegate
 {
 public:
@@ -93,6 +96,14 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        const bool excluded =
+            index.siblingAtColumn(ReviewModel::ExcludeColumn).data(Qt::CheckStateRole).toInt() ==
+            Qt::Checked;
+        if (excluded) {
+            option->palette.setColor(QPalette::Text,
+                                     QColor::fromRgba(ReviewListView::kExcludedText));
+            option->font.setItalic(true);
+        }
         if (index.column() == ReviewModel::StatusColumn &&
             index.data(ReviewModel::MissingRole).toBool()) {
             option->palette.setColor(QPalette::Text,
@@ -141,6 +152,12 @@ ReviewListView::ReviewListView(QWidget *parent) : QTableView(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_popupMenu1->popup(viewport()->mapToGlobal(at)); });
+
+    m_nothingMissing = new QLabel(QStringLiteral("Nothing is missing"), viewport());
+    m_nothingMissing->setObjectName(QStringLiteral("NothingMissing"));
+    m_nothingMissing->setAlignment(Qt::AlignCenter);
+    m_nothingMissing->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_nothingMissing->hide();
 }
 
 void ReviewListView::setReviewModel(ReviewModel *model)
@@ -152,7 +169,31 @@ void ReviewListView::setReviewModel(ReviewModel *model)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ReviewListView::MasterListBoxChange);
     connect(model, &QAbstractItemModel::modelReset, this, &ReviewListView::fitColumns);
+    // A changed mark dims or brightens its whole row, not its box alone.
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (topLeft.column() <= ReviewModel::ExcludeColumn &&
+                    bottomRight.column() >= ReviewModel::ExcludeColumn)
+                    viewport()->update();
+            });
+    // The filter hides and shows rows by removing and inserting them.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_proxy, signal, this, &ReviewListView::showNothingMissing);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &ReviewListView::showNothingMissing);
     fitColumns();
+}
+
+void ReviewListView::showNothingMissing()
+{
+    const bool nothing = m_proxy && m_proxy->missingOnly() && m_proxy->rowCount() == 0;
+    m_nothingMissing->setGeometry(viewport()->rect());
+    m_nothingMissing->setVisible(nothing);
+}
+
+void ReviewListView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    m_nothingMissing->setGeometry(viewport()->rect());
 }
 
 void ReviewListView::fitColumns()
@@ -214,6 +255,7 @@ void ReviewListView::setMissingOnly(bool on)
 {
     if (m_proxy)
         m_proxy->setMissingOnly(on);
+    showNothingMissing();
 }
 
 void ReviewListView::toggleExclusion(int viewRow)
@@ -225,13 +267,42 @@ void ReviewListView::toggleExclusion(int viewRow)
 
 void ReviewListView::keyPressEvent(QKeyEvent *event)
 {
+    // Space alone ticks; a Space while a name is being typed is part of it.
+    const bool typing =
+        m_lastSearch.isValid() && m_lastSearch.elapsed() < QApplication::keyboardInputInterval();
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
-        currentIndex().isValid()) {
+        currentIndex().isValid() && !typing) {
         toggleExclusion(currentIndex().row());
         event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void ReviewListView::keyboardSearch(const QString &search)
+{
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.column() != ReviewModel::NameColumn) {
+        const QModelIndex name =
+            model()->index(current.isValid() ? current.row() : 0, ReviewModel::NameColumn);
+        selectionModel()->setCurrentIndex(name, QItemSelectionModel::NoUpdate);
+    }
+    QTableView::keyboardSearch(search);
+    m_lastSearch.start();
+}
+
+QModelIndex ReviewListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and last row, as in other lists, not to
+    // the first and last cell of the row.
+    if ((action == MoveHome || action == MoveEnd) && model() && model()->rowCount() > 0) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        const int row = action == MoveHome ? 0 : model()->rowCount() - 1;
+        return model()->index(row, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 bool ReviewListView::onExclusionCell(const QMouseEvent *event) const

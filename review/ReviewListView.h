@@ -5,12 +5,17 @@
 //
 // A row's exclusion box is ticked by a click on its cell or by Space on the
 // current row; neither selects the row, so ticking never starts a preview.
+// An excluded row's text is dimmed. Home and End go to the first and last
+// row, and typing a name jumps to the row of that name. With the missing
+// items alone shown and none missing, the list says "Nothing is missing".
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QTableView>
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace tessary {
@@ -25,6 +30,8 @@ public:
     static constexpr int kRowHeight = 50;
     // The status text of a missing item, light red on the list's background.
     static constexpr QRgb kMissingText = 0xFFFF9E94;
+    // The text of an excluded row: dimmed, yet 4.5:1 on the list's background.
+    static constexpr QRgb kExcludedText = 0xFFB0B0B0;
 
     explicit ReviewListView(QWidget *parent = nullptr);
 
@@ -34,6 +41,8 @@ public:
     QMenu *PopupMenu1() const { return m_popupMenu1; }
     QAction *OpenFileMenue() const { return m_openFileMenue; }
     QAction *OpenDirMenue() const { return m_openDirMenue; }
+    // "Nothing is missing", over the list while the filter leaves no row.
+    QLabel *nothingMissing() const { return m_nothingMissing; }
 
     // The SourceList row (from 1) selected now; 0 when none is.
     int selectedSourceRow() const;
@@ -45,6 +54,9 @@ public:
     // Sizes every column but the path to its content; the path takes the rest.
     void fitColumns();
 
+    // Type-ahead: searches the names, whichever cell is current.
+    void keyboardSearch(const QString &search) override;
+
 signals:
     // The selection moved to another row, or to none.
     void MasterListBoxChange();
@@ -54,8 +66,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showNothingMissing();
     bool onExclusionCell(const QMouseEvent *event) const;
     void toggleExclusion(int viewRow);
 
@@ -64,6 +79,8 @@ private:
     QAction *m_openFileMenue;
     QAction *m_openDirMenue;
     QPersistentModelIndex m_pressedBox;
+    QLabel *m_nothingMissing;
+    QElapsedTimer m_lastSearch; // a Space soon after typing is part of the name
 };
 
 } // namespace tessary

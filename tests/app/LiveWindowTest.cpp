@@ -4,8 +4,10 @@
 // question while it streams, and a stalled OBS Studio that leaves the window
 // free. These walk real files, so they run in the host's path style.
 #include "app/LivePanel.h"
+#include "app/OpenItemTab.h"
 #include "app/StartPage.h"
 #include "app/WindowHarness.h"
+#include "review/PreviewPane.h"
 #include "review/ReviewModel.h"
 #include "support/FakeObs.h"
 
@@ -137,6 +139,8 @@ TEST(LiveWindowTest, AcceptedPathsGoToOBSOnlyAfterYesWhileItStreams)
     auto *apply = window.child<QPushButton>("ApplyInObsButton");
     ASSERT_TRUE(panel && apply);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().contains("(streaming)"); }, 5000));
+    // A preview's sound would be heard on the stream.
+    EXPECT_TRUE(window.form->openItemTab()->preview()->startsMuted());
     QTest::qWait(100); // the comparison of paths that follows
     panel->offerChoices({{gone, found}});
     ASSERT_FALSE(apply->isHidden());

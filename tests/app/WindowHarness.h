@@ -87,10 +87,19 @@ class RecordingShell : public SystemShell
 public:
     explicit RecordingShell(std::vector<ShellCall> &calls) : m_calls(calls) {}
 
-    void openItem(const QString &path) override { m_calls.push_back({"item", path, {}}); }
-    void openItemFolder(const QString &item, const QString &folder) override
+    // What openItem and openItemFolder answer: false plays a system that
+    // cannot open the item.
+    bool opens = true;
+
+    bool openItem(const QString &path) override
+    {
+        m_calls.push_back({"item", path, {}});
+        return opens;
+    }
+    bool openItemFolder(const QString &item, const QString &folder) override
     {
         m_calls.push_back({"folder", item, folder});
+        return opens;
     }
     void openUrl(const QString &url) override { m_calls.push_back({"url", url, {}}); }
 
@@ -172,7 +181,9 @@ public:
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         services.dialogs = std::move(dialogs);
-        services.shell = std::make_unique<RecordingShell>(shellCalls);
+        auto shell = std::make_unique<RecordingShell>(shellCalls);
+        m_shell = shell.get();
+        services.shell = std::move(shell);
         services.paths = paths;
         // No OBS Studio unless the test brings its stand-in: a loopback port
         // where nothing listens.
@@ -199,6 +210,7 @@ public:
     }
 
     ScriptedDialogs &dialogs() const { return *m_dialogs; }
+    RecordingShell &shell() const { return *m_shell; }
 
     // The window's path for relative ("media/logo.png"): inside the
     // temporary folder, or in Windows style C:\media\logo.png.
@@ -273,6 +285,7 @@ public:
 private:
     WorkingFolder m_workingFolder;
     ScriptedDialogs *m_dialogs = nullptr;
+    RecordingShell *m_shell = nullptr;
 };
 
 // A small real PNG picture of the given size.

@@ -1,15 +1,20 @@
 // What the user reads: every kind of text in the window, measured as drawn,
 // keeps a contrast of at least 4.5:1 (WCAG AA) against its background, and
-// every control that takes the focus shows that it has it.
+// every control that takes the focus shows that it has it. The dialogs too:
+// the Locate dialog with a choice among candidates.
 #include "app/WindowHarness.h"
 #include "migration/LogTab.h"
+#include "review/PreviewPane.h"
 #include "review/ReviewListView.h"
 #include "review/ReviewModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,6 +22,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -141,6 +147,22 @@ TEST_F(WindowLookTest, EveryKindOfTextReadsAtLeast4Point5To1)
     measure("selected row", viewport, cell(0, ReviewModel::NameColumn));
     measure("selected missing status", viewport, cell(0, ReviewModel::StatusColumn));
 
+    // The missing file's row, excluded (dimmed), and what the preview says of it.
+    list()->selectRow(1);
+    list()->model()->setData(list()->model()->index(1, ReviewModel::ExcludeColumn), Qt::Checked,
+                             Qt::CheckStateRole);
+    list()->selectRow(2);
+    QApplication::processEvents();
+    measure("excluded row", viewport, cell(1, ReviewModel::NameColumn));
+    measure("excluded missing status", viewport, cell(1, ReviewModel::StatusColumn));
+    list()->selectRow(1);
+    QTest::qWait(PreviewPane::kSettleMs + 100);
+    measure("preview words", window.child<QWidget>("PreviewDescription"));
+    auto *actionStatus = window.child<QLabel>("ItemActionStatus");
+    window.shell().opens = false;
+    window.form->findChild<QAction *>("OpenDirMenue")->trigger();
+    measure("item action status", actionStatus);
+
     QMenu *menu = window.child<QMenu>("PopupMenu1");
     auto *openFile = window.form->findChild<QAction *>("OpenFileMenue");
     menu->popup(window.form->mapToGlobal(QPoint(200, 200)));
@@ -177,6 +199,54 @@ TEST_F(WindowLookTest, EveryKindOfTextReadsAtLeast4Point5To1)
     measure("dialog text", box.findChild<QWidget *>(QStringLiteral("qt_msgbox_label")));
     QAbstractButton *ok = box.button(QMessageBox::Ok);
     measure("dialog button", ok, ok->rect().adjusted(3, 3, -3, -3));
+
+    for (const auto &[what, ratio] : measured)
+        EXPECT_GE(ratio, 4.5) << what;
+}
+
+TEST_F(WindowLookTest, TheLocateDialogReadsAtLeast4Point5To1)
+{
+    // Two equally good candidates for the missing picture: a choice to make.
+    window.picture("new disk/a/gone.png", {8, 8});
+    window.picture("new disk/b/gone.png", {8, 8});
+    window.dialogs().nextFolder = window.place("new disk");
+    window.child<QPushButton>("LocateButton")->click();
+    auto *dialog = window.form->findChild<QDialog *>("RelinkDialog");
+    ASSERT_NE(dialog, nullptr);
+    QComboBox *choice = nullptr;
+    for (int waited = 0; !choice && waited < 10000; waited += 20) {
+        QTest::qWait(20);
+        choice = dialog->findChild<QComboBox *>("CandidateChoice");
+    }
+    ASSERT_NE(choice, nullptr);
+    QApplication::processEvents();
+
+    std::vector<std::pair<std::string, double>> measured;
+    auto measure = [&](const std::string &what, QWidget *widget, QRect area = {}) {
+        ASSERT_NE(widget, nullptr) << what;
+        measured.emplace_back(what, drawnContrast(widget, area));
+    };
+    // The choice's text, without the arrow beside it.
+    measure("candidate choice", choice, choice->rect().adjusted(3, 3, -choice->height(), -3));
+    auto *table = dialog->findChild<QTableWidget *>("RelinkTable");
+    measure("dialog table", table->viewport(), table->visualItemRect(table->item(0, 1)));
+    measure("dialog progress", dialog->findChild<QWidget *>("SearchProgress"));
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->isVisible())
+            measure("dialog button " + button->text().toStdString(), button,
+                    button->rect().adjusted(3, 3, -3, -3));
+    }
+    choice->setEnabled(false);
+    measure("disabled candidate choice", choice,
+            choice->rect().adjusted(3, 3, -choice->height(), -3));
+    choice->setEnabled(true);
+    choice->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView *candidates = choice->view();
+    measure("candidate list", candidates->viewport(),
+            candidates->visualRect(candidates->model()->index(1, 0)));
+    choice->hidePopup();
+    dialog->reject();
 
     for (const auto &[what, ratio] : measured)
         EXPECT_GE(ratio, 4.5) << what;

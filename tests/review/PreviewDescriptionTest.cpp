@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -61,7 +62,7 @@ TEST(PreviewDescription, ThePaneNamesTheFileAndHidesTheTextForOtherItems)
     test::TempFolder dir;
     const QString lut = dir.write("film.cube", "TITLE \"Film\"\nLUT_3D_SIZE 2\n");
     const QString song = dir.write("song.flac", "not really a song");
-    PreviewPane pane({filled(Qt::yellow), filled(Qt::green), filled(Qt::red), filled(Qt::blue)});
+    PreviewPane pane({filled(Qt::yellow), filled(Qt::green)});
     QLabel *text = pane.PreviewDescription();
     ASSERT_NE(text, nullptr);
 
@@ -72,7 +73,8 @@ TEST(PreviewDescription, ThePaneNamesTheFileAndHidesTheTextForOtherItems)
 
     // A missing script says so.
     pane.Playmedia(dir.filePath("clock.lua"));
-    EXPECT_EQ(text->text(), describeFileRole(FileRole::Script) + "\n\nclock.lua\n(file not found)");
+    EXPECT_EQ(text->text(),
+              describeFileRole(FileRole::Script) + "\n\nThe file is missing: clock.lua");
 
     // Anything else hides the text again and keeps today's pictures.
     pane.Playmedia(song);
@@ -130,6 +132,9 @@ TEST_P(EveryKindInTheWindow, EveryRowOpensAndSaysWhatItIs)
         const TSource &row = catalogue().SourceList[n];
         SCOPED_TRACE(row.Filename.toStdString());
         list->selectRow(n - 1);
+        PreviewPane *preview = window.form->openItemTab()->preview();
+        for (int waited = 0; preview->isWaitingToPreview() && waited < 5000; waited += 10)
+            QTest::qWait(10);
         window.shellCalls.clear();
         if (openFile->isEnabled())
             openFile->trigger();
@@ -140,8 +145,13 @@ TEST_P(EveryKindInTheWindow, EveryRowOpensAndSaysWhatItIs)
         expected.push_back({"folder", row.Filename, folderPart(row.Filename, style)});
         EXPECT_EQ(window.shellCalls, expected);
 
+        // The files hold one byte each: a picture or film among them shows
+        // nothing, or says that it cannot be shown or played.
         const FileRole role = fileRoleOf(row.Filename, hostPathStyle());
-        EXPECT_EQ(text->isHidden(), role == FileRole::None);
+        const bool saysWhyNot =
+            text->text().startsWith(QStringLiteral("This picture cannot be shown here: ")) ||
+            text->text().startsWith(QStringLiteral("This file cannot be played here: "));
+        EXPECT_EQ(text->isHidden() || saysWhyNot, role == FileRole::None);
         if (role != FileRole::None) {
             EXPECT_TRUE(text->text().startsWith(describeFileRole(role)));
             ++described;

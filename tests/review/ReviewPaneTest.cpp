@@ -137,7 +137,14 @@ protected:
                                  .toInt() == Qt::Checked);
         return result;
     }
-    void select(Row row) { list()->selectRow(row - 1); }
+    // Selects view row r and waits until its preview has started.
+    void selectViewRow(int r)
+    {
+        list()->selectRow(r);
+        for (int waited = 0; preview()->isWaitingToPreview() && waited < 5000; waited += 10)
+            QTest::qWait(10);
+    }
+    void select(Row row) { selectViewRow(row - 1); }
     // The catalogue row shown at view row r.
     int shownAt(int r) const { return list()->proxy()->sourceRow(list()->model()->index(r, 0)); }
     QString nameAt(int r) const
@@ -252,6 +259,7 @@ TEST_P(ReviewPaneTest, SelectingARowPreviewsItsItem)
 
     select(Lost);
     EXPECT_TRUE(shownPicture().isNull());
+    EXPECT_FALSE(window.form->findChild<QAction *>("OpenFileMenue")->isEnabled());
 
     select(Slides);
     EXPECT_EQ(shownPicture().cacheKey(), preview()->pictures().StatusDir.cacheKey());
@@ -273,13 +281,15 @@ TEST_P(ReviewPaneTest, MenuEntriesHandTheItemOrItsFolderToTheShell)
 {
     auto *openFile = window.form->findChild<QAction *>("OpenFileMenue");
     auto *openDir = window.form->findChild<QAction *>("OpenDirMenue");
-    select(Lost);
+    select(Logo);
     openFile->trigger();
+    select(Lost);
+    openFile->trigger(); // disabled: a missing file has nothing to open
     openDir->trigger();
     select(Slides);
     openDir->trigger();
     const QString slides = window.place("media/slides");
-    EXPECT_EQ(window.shellCalls, (std::vector<ShellCall>{{"item", media + "lost.png", {}},
+    EXPECT_EQ(window.shellCalls, (std::vector<ShellCall>{{"item", media + "logo.png", {}},
                                                          {"folder", media + "lost.png", media},
                                                          {"folder", slides, media}}));
 }
@@ -308,7 +318,7 @@ TEST_P(ReviewPaneTest, SortingKeepsMarksSelectionAndTheMenuOnTheirRows)
     std::vector<bool> expected(RowCount, false);
     expected[Song - 1] = expected[Logo - 1] = true;
     EXPECT_EQ(marks(), expected);
-    list()->selectRow(logoRow);
+    selectViewRow(logoRow);
     EXPECT_EQ(catalogue().SelectedItemPath, media + "logo.png");
     EXPECT_EQ(shownPicture().size(), QSize(40, 30));
     window.form->findChild<QAction *>("OpenFileMenue")->trigger();
