@@ -305,7 +305,9 @@ void BM_HoldDownThrough300MediaRows(benchmark::State &state)
         row.Valid = true;
         row.Icon = ItemIcon::MP4;
     }
-    auto form = shownWindow();
+    auto form = shownWindow(state);
+    if (!form)
+        return;
     auto *list = form->findChild<tessary::ReviewListView *>(QStringLiteral("MasterListBox"));
     form->reviewModel().FillListbox(std::move(catalogue));
     list->setFocus();
