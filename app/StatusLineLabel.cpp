@@ -33,13 +33,24 @@ bool StatusLineLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        if (shownText() != text())
-            QToolTip::showText(help->globalPos(), text(), this);
+        const QString tip = toolTipText();
+        if (!tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, this);
         else
             QToolTip::hideText();
         return true;
     }
     return QLabel::event(event);
+}
+
+QString StatusLineLabel::toolTipText() const
+{
+    QStringList parts;
+    if (shownText() != text())
+        parts << text();
+    if (!m_details.isEmpty())
+        parts << m_details;
+    return parts.join(u'\n');
 }
 
 void StatusLineLabel::paintEvent(QPaintEvent *)

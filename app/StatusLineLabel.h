@@ -21,6 +21,11 @@ public:
 
     // The colour comes from the style sheet, which reads the tone.
     void setTone(Tone tone);
+    // More than the line says (a folder, a whole list), in the tool tip.
+    void setDetails(const QString &details) { m_details = details; }
+    const QString &details() const { return m_details; }
+    // What the tool tip shows: the whole text when it is cut, and the details.
+    QString toolTipText() const;
 
     // The text as drawn now, shortened to the line's width.
     QString shownText() const;
@@ -31,6 +36,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_details;
 };
 
 } // namespace tessary

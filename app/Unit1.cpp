@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -49,8 +50,6 @@ namespace tessary {
 namespace {
 
 constexpr int kRowPictureSize = 40;
-// The refusal names at most this many of the missing items.
-constexpr int kNamedMissingItems = 3;
 
 PreviewPictures previewPictures()
 {
@@ -130,6 +129,7 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_startPage, &StartPage::openRequested, this, &TForm1::openPath);
     connect(m_logging, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
     connect(m_migration, &MigrationController::attemptStarted, this, &TForm1::enterMigrationState);
+    connect(m_migration, &MigrationController::attemptFinished, this, &TForm1::showMigrationResult);
     connect(m_loaded, &LoadedCollection::stateChanged, this, &TForm1::showLoadedState);
 
     m_openJob = new CollectionOpenJob(*m_loaded, m_paths.style, this);
@@ -171,6 +171,17 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
                                          QFileInfo(saveFolder()).absoluteFilePath())
                     m_livePanel->offerSwitch(outcome.newFilePath);
             });
+
+    // A desktop program's keys: Ctrl+O opens, Ctrl+Q quits, F1 helps.
+    auto *openKey = new QShortcut(QKeySequence::Open, this);
+    connect(openKey, &QShortcut::activated, this, [this] {
+        if (m_header->controlLayout()->isEnabled())
+            Button1Click();
+    });
+    auto *quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quitKey, &QShortcut::activated, this, &QWidget::close);
+    auto *helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, this, &TForm1::showAbout);
 
     FormCreate();
     setDonationAddress(kDonationAddress);
@@ -297,6 +308,8 @@ void TForm1::showOpening(const QString &text)
 
 void TForm1::openFile(const QString &chosen)
 {
+    if (!mayLeaveUnsavedRelink())
+        return;
     if (isBundleArchive(chosen)) {
         // Extracted beside it and unpacked in the background, then opened.
         if (m_openJob->startArchive(chosen, unpackSettingFor(chosen, m_paths, m_clock)))
@@ -377,18 +390,28 @@ void TForm1::showAnalysisStatus(const StatusLine &status)
     showMessage(status.text, StatusLineLabel::Tone::White);
 }
 
-void TForm1::showMessage(const QString &text, StatusLineLabel::Tone tone, bool blinking)
+void TForm1::showMessage(const QString &text, StatusLineLabel::Tone tone, bool blinking,
+                         const QString &details)
 {
     m_errortimer.stop();
     m_analysisLabel->setVisible(true);
     m_analysisLabel->setText(text);
+    m_analysisLabel->setDetails(details);
     m_analysisLabel->setTone(tone);
-    if (blinking)
+    if (blinking) {
+        // Five seconds draw the eye; longer would keep drawing it.
+        m_blinksLeft = 10;
         m_errortimer.start(500);
+    }
 }
 
 void TForm1::ErrortimerTimer()
 {
+    if (--m_blinksLeft <= 0) {
+        m_errortimer.stop();
+        m_analysisLabel->setVisible(true);
+        return;
+    }
     m_analysisLabel->setHidden(!m_analysisLabel->isHidden());
 }
 
@@ -473,25 +496,20 @@ void TForm1::UnpackButtonClick()
 
 void TForm1::showRefusal()
 {
+    // The line says how to go on; the tool tip names every missing item,
+    // one per line, and the list shows them after "Close".
     QStringList names;
-    const int missing = catalogue().BlockingErrorCount();
     for (const TSource &row : catalogue().SourceList) {
-        if (!row.Valid && row.BlocksWhenMissing && names.size() < kNamedMissingItems)
-            names << QStringLiteral("\"") + row.Name + QStringLiteral("\"");
+        if (!row.Valid && row.BlocksWhenMissing)
+            names << QStringLiteral("\"%1\": %2").arg(row.Name, row.Filename);
     }
-    QString list = names.join(QStringLiteral(", "));
-    if (missing > names.size())
-        list += QStringLiteral(" and %1 more").arg(missing - names.size());
-    // What to do comes before the names, which may run past the line's end
-    // (the tool tip and the list have them all).
+    const int missing = int(names.size());
     const QString text =
-        (missing == 1 ? QStringLiteral("Migration not started: 1 item is missing, "
-                                       "listed after Close: ")
-                      : QStringLiteral("Migration not started: %1 items are missing, "
-                                       "listed after Close: ")
-                            .arg(missing)) +
-        list;
-    showMessage(text, StatusLineLabel::Tone::Red); // a sentence is read, not noticed
+        (missing == 1 ? tr("Migration not started: 1 item is missing. ")
+                      : tr("Migration not started: %1 items are missing. ").arg(missing)) +
+        kWayPastMissingItems;
+    // A sentence is read, not noticed: no blinking.
+    showMessage(text, StatusLineLabel::Tone::Red, false, names.join(u'\n'));
     m_openItem->setMissingOnly(true);
     // Enter on "Close" leads straight to them.
     if (auto *close = m_logging->findChild<QPushButton *>(QStringLiteral("Button4")))
@@ -542,6 +560,10 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    if (!m_migration->isRunning() && !mayLeaveUnsavedRelink()) {
+        event->ignore();
+        return;
+    }
     if (m_migration->isRunning()) {
         const bool stop = m_dialogs->ask(
             this, tr("A migration is running. Stop it after the current file and close "
@@ -638,6 +660,57 @@ void TForm1::SaveRelinkedButtonClick()
         showMessage(tr("The relinked collection could not be saved: %1").arg(saved.error),
                     StatusLineLabel::Tone::Red);
     }
+}
+
+bool TForm1::mayLeaveUnsavedRelink()
+{
+    if (!m_loaded->hasUnsavedRelink())
+        return true;
+    return m_dialogs->ask(this, tr("The found files are applied but not saved. Leave them "
+                                   "unsaved? Choose No, then \"Save as new collection\", to "
+                                   "keep them."));
+}
+
+void TForm1::showMigrationResult(const MigrationOutcome &outcome)
+{
+    const QString folder = folderPart(outcome.newFilePath, m_paths.style);
+    switch (outcome.result) {
+    case MigrationResult::Saved:
+        showMessage(isBundleArchive(outcome.newFilePath)
+                        ? tr("Packing completed - saved as %1")
+                              .arg(lastPart(outcome.newFilePath, m_paths.style))
+                        : tr("Migration completed - saved as new collection %1")
+                              .arg(lastPart(outcome.newFilePath, m_paths.style)),
+                    StatusLineLabel::Tone::White, false, tr("In %1").arg(folder));
+        return;
+    case MigrationResult::Stopped:
+        showMessage(tr("Migration stopped after %n copied item(s), which stay in the target "
+                       "folder; no new collection saved",
+                       nullptr, outcome.copiedItems),
+                    StatusLineLabel::Tone::Red, false, outcome.targetFolder);
+        return;
+    case MigrationResult::Failed:
+        showMessage(tr("Migration failed - no new collection saved; the log says why"),
+                    StatusLineLabel::Tone::Red);
+        return;
+    case MigrationResult::Refused:
+        return; // missing items are named by showRefusal; a cancel needs no word
+    }
+}
+
+void TForm1::showAbout()
+{
+    m_dialogs->inform(
+        this, tr("%1\n\n"
+                 "Open an OBS Studio scene collection (Ctrl+O) to see every file it makes OBS "
+                 "Studio read and whether each exists.\n"
+                 "Migrate scene collection: gathers the files into one folder and saves a new "
+                 "collection beside your others; the loaded file is never written.\n"
+                 "Pack for another computer: the same into a folder or one .zip file to carry; "
+                 "open it there and unpack it.\n"
+                 "Locate missing files: searches folders you name for files that moved.\n\n"
+                 "Keys: Ctrl+O open, Ctrl+Q quit, F1 this help.")
+                  .arg(kApplicationTitle));
 }
 
 void TForm1::showUnpackNotes(const MovedUnpackOutcome &moved)

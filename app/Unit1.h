@@ -138,7 +138,14 @@ private:
     void enableKeyboardPress();
     // The analysis' line: red and blinking while items are missing.
     void showAnalysisStatus(const StatusLine &status);
-    void showMessage(const QString &text, StatusLineLabel::Tone tone, bool blinking = false);
+    // details: what the tool tip adds (a folder, a whole list).
+    void showMessage(const QString &text, StatusLineLabel::Tone tone, bool blinking = false,
+                     const QString &details = {});
+    // What a finished migration, pack or stop did, in words.
+    void showMigrationResult(const MigrationOutcome &outcome);
+    // False when the user keeps a relink that is not saved yet.
+    bool mayLeaveUnsavedRelink();
+    void showAbout();
     void showLoadedState(LoadedCollection::State state);
     void releaseSelectionOffTheReview(int tabIndex);
     void enterMigrationState();
@@ -177,6 +184,7 @@ private:
     LogTab *m_logging = nullptr;
     MigrationController *m_migration = nullptr;
     QTimer m_errortimer{this}; // a child, so that it can be found by name
+    int m_blinksLeft = 0;      // the red count blinks for its first five seconds
 };
 
 } // namespace tessary

@@ -1,5 +1,7 @@
 #include "app/UserDialogs.h"
 
+#include "core/AppInfo.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -91,6 +93,11 @@ std::optional<QString> QtUserDialogs::askPassword(QWidget *parent, const QString
     if (!ok)
         return std::nullopt;
     return password;
+}
+
+void QtUserDialogs::inform(QWidget *parent, const QString &text)
+{
+    QMessageBox::about(parent, kApplicationTitle, text);
 }
 
 } // namespace tessary

@@ -51,6 +51,8 @@ public:
     // A password typed out of sight; none when the user cancels. Whoever
     // asks keeps it no longer than it needs it.
     virtual std::optional<QString> askPassword(QWidget *, const QString &) { return std::nullopt; }
+    // A box that only tells (the short help); it has an OK button.
+    virtual void inform(QWidget *, const QString &) {}
 };
 
 // The real dialogs.
@@ -66,6 +68,7 @@ public:
     std::optional<ServerAddress> chooseServerAddress(QWidget *parent, const QString &title,
                                                      const ServerAddress &given) override;
     std::optional<QString> askPassword(QWidget *parent, const QString &text) override;
+    void inform(QWidget *parent, const QString &text) override;
 };
 
 } // namespace tessary

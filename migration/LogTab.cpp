@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,6 +54,13 @@ LogTab::LogTab(QWidget *parent) : QWidget(parent)
     buttons->addWidget(m_button4);
     buttons->addWidget(m_button5);
     buttons->addWidget(m_stopButton);
+    // The strip's colour said in words too.
+    m_stripResult = new QLabel(m_rectangle5);
+    m_stripResult->setObjectName(QStringLiteral("StripResult"));
+    QFont resultFont = m_stripResult->font();
+    resultFont.setBold(true);
+    m_stripResult->setFont(resultFont);
+    buttons->addWidget(m_stripResult);
     buttons->addStretch();
     layout->addWidget(strip);
 
@@ -89,10 +97,28 @@ void LogTab::follow(MigrationController &controller)
     connect(&controller, &MigrationController::logLinesAdded, this, &LogTab::appendLines);
     connect(&controller, &MigrationController::progressChanged, this, &LogTab::setProgress);
     connect(&controller, &MigrationController::shownResultChanged, this, [this, &controller] {
-        setStripColour(stripColourFor(controller.session().shownResult()));
+        const std::optional<MigrationResult> shown = controller.session().shownResult();
+        setStripColour(stripColourFor(shown));
+        m_stripResult->setText(resultText(shown));
     });
     connect(&controller, &MigrationController::attemptFinished, this,
             [this] { setAttemptRunning(false); });
+}
+
+QString LogTab::resultText(std::optional<MigrationResult> shown)
+{
+    if (!shown)
+        return {};
+    switch (*shown) {
+    case MigrationResult::Saved:
+        return tr("Migration completed");
+    case MigrationResult::Stopped:
+        return tr("Migration stopped - no new collection saved");
+    case MigrationResult::Failed:
+    case MigrationResult::Refused:
+        break;
+    }
+    return tr("Migration failed - no new collection saved");
 }
 
 StripColour LogTab::stripColourFor(std::optional<MigrationResult> shown)
@@ -141,6 +167,10 @@ void LogTab::setStripColour(StripColour colour)
     QPalette palette = m_rectangle5->palette();
     palette.setColor(QPalette::Window, m_rectangle5Colour);
     m_rectangle5->setPalette(palette);
+    // Black on red and white on green both read at more than 4.5:1.
+    QPalette words = m_stripResult->palette();
+    words.setColor(QPalette::WindowText, colour == StripColour::Red ? Qt::black : Qt::white);
+    m_stripResult->setPalette(words);
 }
 
 void LogTab::setAttemptRunning(bool running)

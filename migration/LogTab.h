@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QFrame;
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -40,6 +41,8 @@ public:
     // nothing saved.
     static StripColour stripColourFor(std::optional<MigrationResult> shown);
     static QColor colourOf(StripColour colour);
+    // What the strip says beside its colour.
+    static QString resultText(std::optional<MigrationResult> shown);
     QColor rectangle5Colour() const { return m_rectangle5Colour; }
     QString logText() const;
 
@@ -64,6 +67,7 @@ signals:
 
 private:
     QFrame *m_rectangle5 = nullptr;
+    QLabel *m_stripResult = nullptr;
     QPushButton *m_button4 = nullptr;
     QPushButton *m_button5 = nullptr;
     QPushButton *m_stopButton = nullptr;

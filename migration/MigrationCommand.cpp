@@ -132,6 +132,7 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
     // starting. A missing file of the later kinds keeps its path instead.
     if (m_in.catalogue.BlockingErrorCount() > 0) {
         log(QStringLiteral("OBS Scene contains invalid links - migration not started"));
+        log(QStringLiteral("  ") + kWayPastMissingItems);
         return std::nullopt;
     }
     // Refused before any question: the new file could not be written without
@@ -215,7 +216,9 @@ struct MigrationCommand::Attempt
     Attempt(const MigrationPlan &plan, const MigrationInputs &in, const ProgressReport &progress)
         : plan(plan), text(in.JSONfile.text(), in.JSONfile.form()), meter(progress),
           names(plan.targetFolder, in.style)
-    {}
+    {
+        outcome.targetFolder = plan.targetFolder;
+    }
 
     const MigrationPlan &plan;
     JsonStringRewriter text;
@@ -303,6 +306,7 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
             log(kSeparatorLine); // used where it is, under the path it has
             continue;
         }
+        ++attempt.outcome.copiedItems;
         if (!rewriteRowPath(attempt, item, targetName)) {
             return endInFailure(
                 attempt,

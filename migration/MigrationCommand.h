@@ -28,6 +28,11 @@ class QTemporaryDir;
 
 namespace tessary {
 
+// What a user can do when missing items keep a migration from starting.
+inline const QString kWayPastMissingItems =
+    QStringLiteral("Find them with Locate missing files..., or remove them from the collection "
+                   "in OBS Studio");
+
 // How an attempt ended.
 enum class MigrationResult
 {
@@ -71,7 +76,9 @@ struct MigrationOutcome
     bool saved = false;
     QString newFilePath; // the name the new file took, " (2)" and so on included
     int failedCopies = 0;
-    QString saveError; // the system's reason when the new file could not be written
+    int copiedItems = 0;  // files and folders placed in the target folder
+    QString targetFolder; // where they lie; empty when no folder was chosen
+    QString saveError;    // the system's reason when the new file could not be written
 };
 
 class MigrationCommand

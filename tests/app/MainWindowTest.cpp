@@ -116,6 +116,21 @@ TEST_P(MainWindowPathsTest, StatusLineBlinksWhileItemsAreMissingAndStaysAfterACl
     EXPECT_NE(statusColour(), QColor(Qt::red));
 }
 
+// Blinking longer than five seconds would keep drawing the eye: after ten
+// ticks of 500 ms the red count stays visible.
+TEST_F(MainWindowTest, TheRedCountBlinksForFiveSecondsThenStaysVisible)
+{
+    window.open(collectionWithMissing(1));
+    ASSERT_TRUE(errortimer()->isActive());
+    for (int tick = 1; tick < 10; ++tick)
+        window.form->ErrortimerTimer();
+    EXPECT_TRUE(errortimer()->isActive());
+    window.form->ErrortimerTimer();
+    EXPECT_FALSE(errortimer()->isActive());
+    EXPECT_FALSE(statusLine()->isHidden());
+    EXPECT_EQ(statusLine()->text(), QStringLiteral("1 error found"));
+}
+
 TEST_F(MainWindowTest, DividerBarTurnsLightBlueOnlyWhileTheMouseIsOverIt)
 {
     const QColor grey = QColor::fromRgba(0xFF616161);

@@ -1,6 +1,7 @@
 // A whole migration driven through the real window: the button, the
 // questions, the log tab and "Close", in the host's path style and in
 // Windows style with dialog answers written with forward slashes.
+#include "app/StatusLineLabel.h"
 #include "app/WindowHarness.h"
 #include "migration/LogTab.h"
 #include "migration/MigrationController.h"
@@ -80,6 +81,11 @@ TEST_P(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseR
     ASSERT_EQ(saved.size(), 1);
     EXPECT_TRUE(saved[0].startsWith("Show (migrated ")) << saved[0].toStdString();
     EXPECT_EQ(window.form->JSONfile(), before); // the loaded file's text, always
+    // Said in words where the user looks: the status line and the strip.
+    auto *status = window.child<StatusLineLabel>("AnalysisLabel");
+    EXPECT_EQ(status->text(), "Migration completed - saved as new collection " + saved[0]);
+    EXPECT_TRUE(status->details().startsWith("In " + scenes)) << status->details().toStdString();
+    EXPECT_EQ(window.child<QLabel>("StripResult")->text(), "Migration completed");
 
     window.child<QPushButton>("Button4")->click();
     EXPECT_EQ(window.form->JSONfile(), before);
@@ -126,8 +132,10 @@ TEST_P(MigrationWindowTest, MissingItemsRefuseTheMigrationWithoutAQuestion)
     window.dialogs().answerYes = true;
     migrate();
     const QStringList lines = log().split('\n');
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[1].endsWith("   OBS Scene contains invalid links - migration not started"));
+    EXPECT_TRUE(lines[2].endsWith("   Find them with Locate missing files..., or remove them "
+                                  "from the collection in OBS Studio"));
     EXPECT_TRUE(window.dialogs().questions.isEmpty());
     EXPECT_FALSE(tabEnabled("OpenItem")); // the migration state lasts until "Close"
     window.child<QPushButton>("Button4")->click();
@@ -145,12 +153,17 @@ TEST_P(MigrationWindowTest, ARefusalNamesTheMissingItemsAndTheListShowsThem)
     window.open(window.collection("Broken.json", "Broken", sources));
     migrate();
     const QStringList lines = log().split('\n');
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[1].endsWith("   OBS Scene contains invalid links - migration not started"));
 
-    auto *status = window.child<QLabel>("AnalysisLabel");
-    EXPECT_EQ(status->text(), "Migration not started: 4 items are missing, listed after Close: "
-                              "\"Gone 0\", \"Gone 1\", \"Gone 2\" and 1 more");
+    // The way out on the line; every missing item, whole, in the tool tip.
+    auto *status = window.child<StatusLineLabel>("AnalysisLabel");
+    EXPECT_EQ(status->text(), "Migration not started: 4 items are missing. Find them with Locate "
+                              "missing files..., or remove them from the collection in OBS Studio");
+    const QStringList tip = status->details().split('\n');
+    ASSERT_EQ(tip.size(), 4);
+    EXPECT_EQ(tip[3], "\"Gone 3\": " + window.place("gone3.png"));
+    EXPECT_TRUE(status->toolTipText().endsWith(status->details()));
     EXPECT_FALSE(status->isHidden());
     EXPECT_FALSE(window.child<QTimer>("Errortimer")->isActive()); // read, not blinking
 

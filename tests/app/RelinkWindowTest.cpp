@@ -68,6 +68,16 @@ TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
     EXPECT_FALSE(locate->isEnabled()); // nothing is missing any more
     EXPECT_TRUE(save->isEnabled());
 
+    // Opening another collection would lose the applied paths: asked first,
+    // and No keeps them.
+    window.dialogs().answerYes = false;
+    EXPECT_TRUE(window.form->openPath(loaded));
+    ASSERT_EQ(window.dialogs().questions.size(), 1);
+    EXPECT_TRUE(window.dialogs().questions[0].startsWith("The found files are applied but not "
+                                                         "saved."));
+    EXPECT_FALSE(window.form->isAnalysing());
+    EXPECT_EQ(window.form->catalogue().SourceList[1].Filename, logo);
+
     save->click();
     const QString saved = scenes + "/Show (relinked 2024.3.7.9.5.3).json";
     EXPECT_TRUE(window.child<QLabel>("AnalysisLabel")->text().endsWith(saved));

@@ -27,16 +27,22 @@ class ScriptedDialogs : public UserDialogs
 {
 public:
     QString nextFile;                         // what the open dialog answers; empty cancels
+    int fileRequests = 0;                     // how often the open dialog was shown
     QString nextFolder;                       // what the folder dialog answers; empty cancels
     bool answerYes = false;                   // the answer to every Yes/No question
     QStringList noTo;                         // ... but those starting so are answered No
     QString nextNewFile;                      // what the save dialog answers; empty cancels
     QStringList questions;                    // the Yes/No questions asked so far
+    QStringList told;                         // what information boxes said
     std::optional<ServerAddress> nextAddress; // the address dialog's answer; none cancels
     QStringList passwords;         // the password dialog's answers, in turn; none left cancels
     QStringList passwordQuestions; // the password questions asked so far
 
-    QString chooseFile(QWidget *, const OpenFileRequest &) override { return nextFile; }
+    QString chooseFile(QWidget *, const OpenFileRequest &) override
+    {
+        ++fileRequests;
+        return nextFile;
+    }
     QString chooseFolder(QWidget *, const QString &, const QString &) override
     {
         return nextFolder;
@@ -59,6 +65,7 @@ public:
             return std::nullopt;
         return passwords.takeFirst();
     }
+    void inform(QWidget *, const QString &text) override { told << text; }
     bool ask(QWidget *, const QString &text) override
     {
         questions << text;

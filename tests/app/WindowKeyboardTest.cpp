@@ -92,6 +92,21 @@ TEST_P(WindowKeyboardTest, EnterAndSpacePressTheFocusedButton)
     EXPECT_EQ(window.shellCalls, expected);
 }
 
+TEST_P(WindowKeyboardTest, CtrlOOpensF1HelpsAndCtrlQQuits)
+{
+    window.dialogs().nextFile.clear(); // the open dialog is cancelled
+    const int asked = window.dialogs().fileRequests;
+    QTest::keyClick(window.form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(window.dialogs().fileRequests, asked + 1);
+
+    QTest::keyClick(window.form.get(), Qt::Key_F1);
+    ASSERT_EQ(window.dialogs().told.size(), 1);
+    EXPECT_TRUE(window.dialogs().told[0].contains("Ctrl+O open, Ctrl+Q quit"));
+
+    QTest::keyClick(window.form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window.form->isVisible());
+}
+
 TEST_P(WindowKeyboardTest, EnterOnAFolderExcludesItsItems)
 {
     auto *folders = window.child<QListWidget>("Folderlist");

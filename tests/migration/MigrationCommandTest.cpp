@@ -152,7 +152,9 @@ TEST_F(MigrationCommandTest, RefusesWithTwoLinesWhileAnyItemIsMissingEvenAnExclu
     EXPECT_EQ(log.messages,
               QStringList({kApplicationTitle + " migration log for read only scene collection " +
                                loadedPath,
-                           "OBS Scene contains invalid links - migration not started"}));
+                           "OBS Scene contains invalid links - migration not started",
+                           "  Find them with Locate missing files..., or remove them from the "
+                           "collection in OBS Studio"}));
     EXPECT_EQ(questions.dialogs, 0);
     EXPECT_EQ(outcome.result, MigrationResult::Refused);
     EXPECT_EQ(outcome.JSONfile, JSONfile);

@@ -144,8 +144,9 @@ TEST_P(MovedShowTest, AMissingFileOfTheLaterKindsKeepsItsPathAndTheLogSaysSo)
     catalogue.SourceList[1].ExludeFromMigration = true;
     const MigrationOutcome refused = migrate();
     EXPECT_FALSE(refused.saved);
-    ASSERT_EQ(log.messages.size(), 2);
+    ASSERT_EQ(log.messages.size(), 3);
     EXPECT_EQ(log.messages[1], "OBS Scene contains invalid links - migration not started");
+    EXPECT_EQ(log.messages[2], "  " + kWayPastMissingItems);
 }
 
 TEST_P(MovedShowTest, WhatBelongsElsewhereStaysAndTheLogSaysWhy)
