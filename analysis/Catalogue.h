@@ -1,5 +1,6 @@
 // The scene catalogue: the in-memory model of the loaded collection. The
-// window owns one; each analysis builds a fresh one that replaces it.
+// loaded collection (LoadedCollection) holds it; each analysis builds a
+// fresh one that replaces it there.
 #pragma once
 
 #include "analysis/FileTypes.h"
