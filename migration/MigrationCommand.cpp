@@ -98,6 +98,19 @@ const QString kEncodingCannotBeKept = QStringLiteral("the file's text encoding c
 
 } // namespace
 
+bool everyMovableRowExcluded(const Catalogue &catalogue)
+{
+    bool any = false;
+    for (const TSource &row : catalogue.SourceList) {
+        if (row.Kept != KeptReason::None)
+            continue; // stays where it is whatever its mark says
+        if (!row.ExludeFromMigration)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 QString migrationSuffixFor(const platform::LocalDateTime &at)
 {
     return newCollectionSuffix(QStringLiteral("migrated"), at);
@@ -141,6 +154,16 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
         for (const QString &line : encodingRefusal())
             log(line);
         m_refusal = MigrationResult::Failed;
+        return std::nullopt;
+    }
+
+    // Every row that could move is excluded: the new collection would only
+    // point at the files where they are. Asked, not assumed.
+    if (everyMovableRowExcluded(m_in.catalogue) &&
+        !questions.confirm(QStringLiteral("Every item is excluded, so no file will be copied. "
+                                          "Save a new collection that uses the files where they "
+                                          "are?"))) {
+        log(QStringLiteral("Every item excluded - migration cancelled"));
         return std::nullopt;
     }
 

@@ -155,6 +155,10 @@ private:
     std::shared_ptr<QTemporaryDir> m_archiveWork; // removed with the command
 };
 
+// True when the catalogue has rows that could move and the user excluded
+// every one of them.
+bool everyMovableRowExcluded(const Catalogue &catalogue);
+
 // " (migrated 2024.3.7.9.5.3)" for 7 March 2024, 09:05:03.
 QString migrationSuffixFor(const platform::LocalDateTime &at);
 

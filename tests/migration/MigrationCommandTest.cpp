@@ -190,6 +190,30 @@ TEST_F(MigrationCommandTest, EachCancelEndsTheAttemptWithItsLineAndNothingCopied
     }
 }
 
+TEST_F(MigrationCommandTest, EveryRowExcludedIsAskedAboutBeforeAnythingElse)
+{
+    standardCollection();
+    for (TSource &item : catalogue.SourceList)
+        item.ExludeFromMigration = true;
+    questions.answers = {false};
+    MigrationOutcome outcome = migrate();
+    EXPECT_EQ(outcome.result, MigrationResult::Refused);
+    EXPECT_EQ(log.messages.last(), "Every item excluded - migration cancelled");
+    EXPECT_EQ(questions.dialogs, 0);
+    EXPECT_TRUE(questions.confirmations.value(0).startsWith("Every item is excluded"));
+
+    // Yes: saved, every path as it was.
+    questions = ScriptedQuestions();
+    questions.folder = target;
+    outcome = migrate();
+    EXPECT_EQ(outcome.result, MigrationResult::Saved);
+    EXPECT_EQ(questions.confirmations.size(), 3);
+
+    catalogue.SourceList[1].ExludeFromMigration = false;
+    EXPECT_FALSE(everyMovableRowExcluded(catalogue));
+    EXPECT_FALSE(everyMovableRowExcluded(Catalogue()));
+}
+
 TEST_F(MigrationCommandTest, ExcludedRowsStayInPlaceAndTheFileIsStillSaved)
 {
     standardCollection();
