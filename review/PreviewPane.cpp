@@ -162,6 +162,16 @@ void PreviewPane::ensurePlayer()
             });
 }
 
+PreviewPane::~PreviewPane()
+{
+    // A player left running (silenced while the list moved) is stopped and
+    // lets go of its video area before both go.
+    if (m_mediaPlayer1) {
+        m_mediaPlayer1->stop();
+        m_mediaPlayer1->setVideoOutput(nullptr);
+    }
+}
+
 void PreviewPane::stopPlayback()
 {
     halt(false);

@@ -46,6 +46,7 @@ public:
     static constexpr int kStartVolume = 50;
 
     explicit PreviewPane(PreviewPictures pictures, QWidget *parent = nullptr);
+    ~PreviewPane() override;
 
     // How the previewed paths are spelled; the host's own unless set.
     void setPathStyle(PathStyle style) { m_style = style; }
