@@ -473,14 +473,8 @@ void TForm1::UnpackButtonClick()
         return;
     const MovedUnpackOutcome moved = unpackLoaded(*m_loaded, m_paths, m_clock);
     const UnpackOutcome &unpacked = moved.unpacked;
-    QString failure;
-    if (!unpacked.ok()) {
-        failure = unpacked.failure;
-    } else if (unpacked.resolved.isEmpty()) {
-        failure = tr("Nothing to unpack: no path of this collection starts with \"./\"");
-    } else if (!unpacked.saved) {
-        failure = tr("The unpacked collection could not be saved: %1").arg(unpacked.saveError);
-    } else {
+    const QString failure = unpackFailure(moved);
+    if (failure.isEmpty()) {
         // The new collection is what the user goes on with; the status line
         // names the "./" paths that were left as they are.
         if (!unpacked.leftAsIs.isEmpty())

@@ -1,5 +1,7 @@
 #include "flows/CollectionOpenJob.h"
 
+#include "flows/UnpackFlow.h"
+
 #include <QCoreApplication>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
@@ -23,21 +25,6 @@ OpenedWithReport readAndAnalyse(const QString &path, PathStyle style,
     result.opened.analysis =
         analyseCollection(result.opened.JSONfile, style, inFolderOf(path, style, control));
     return result;
-}
-
-// Why a packed file gave no collection to open, or empty.
-QString unpackFailure(const MovedUnpackOutcome &moved)
-{
-    if (!moved.failure.isEmpty())
-        return moved.failure;
-    if (!moved.unpacked.ok())
-        return moved.unpacked.failure;
-    if (moved.unpacked.saved)
-        return {};
-    if (moved.unpacked.saveError.isEmpty())
-        return QObject::tr("Nothing to unpack: no path of this collection starts with \"./\"");
-    return QObject::tr("The unpacked collection could not be saved: %1")
-        .arg(moved.unpacked.saveError);
 }
 
 } // namespace

@@ -15,6 +15,20 @@ MovedUnpackSetting unpackSettingFor(const QString &collectionFile, const HostPat
     return setting;
 }
 
+QString unpackFailure(const MovedUnpackOutcome &moved)
+{
+    if (!moved.failure.isEmpty())
+        return moved.failure;
+    if (!moved.unpacked.ok())
+        return moved.unpacked.failure;
+    if (moved.unpacked.saved)
+        return {};
+    if (moved.unpacked.saveError.isEmpty())
+        return QObject::tr("Nothing to unpack: no path of this collection starts with \"./\"");
+    return QObject::tr("The unpacked collection could not be saved: %1")
+        .arg(moved.unpacked.saveError);
+}
+
 MovedUnpackOutcome unpackLoaded(const LoadedCollection &loaded, const HostPaths &paths,
                                 const platform::Clock &clock)
 {

@@ -14,6 +14,10 @@ namespace tessary {
 MovedUnpackSetting unpackSettingFor(const QString &collectionFile, const HostPaths &paths,
                                     const platform::Clock &clock);
 
+// Why an unpacking saved no collection to open, in words; empty when it
+// saved one.
+QString unpackFailure(const MovedUnpackOutcome &moved);
+
 // The loaded collection, read from a bundle folder, unpacked.
 MovedUnpackOutcome unpackLoaded(const LoadedCollection &loaded, const HostPaths &paths,
                                 const platform::Clock &clock);
