@@ -37,14 +37,14 @@ HeaderStrip::HeaderStrip(QWidget *parent) : QWidget(parent)
     m_controlLayout->setObjectName(QStringLiteral("Control_Layout"));
     auto *controls = new QHBoxLayout(m_controlLayout);
     controls->setContentsMargins(5, 12, 0, 12);
-    m_button1 = new WrapButton(QStringLiteral("Open && analyze OBS JSON file"), m_controlLayout);
+    m_button1 = new WrapButton(QStringLiteral("&Open && analyze OBS JSON file"), m_controlLayout);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setFixedSize(143, 50);
     controls->addWidget(m_button1);
     controls->addStretch(1);
     row->addWidget(m_controlLayout, 1);
 
-    auto *donate = new WrapButton(QStringLiteral("  Buy me a coffee"), this);
+    auto *donate = new WrapButton(QStringLiteral("  &Buy me a coffee"), this);
     donate->setTextAlignment(Qt::AlignLeft);
     donate->setRightReserve(60);
     m_button2 = donate;

@@ -22,19 +22,19 @@ LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
     m_openInObsLabel->setObjectName(QStringLiteral("OpenInObsLabel"));
     m_differencesLabel = new QLabel(this);
     m_differencesLabel->setObjectName(QStringLiteral("LiveDifferencesLabel"));
-    m_useObsButton = new QPushButton(QStringLiteral("Use what OBS has now"), this);
+    m_useObsButton = new QPushButton(QStringLiteral("Use &what OBS has now"), this);
     m_useObsButton->setObjectName(QStringLiteral("UseObsNowButton"));
-    m_applyButton = new QPushButton(QStringLiteral("Apply in OBS Studio now"), this);
+    m_applyButton = new QPushButton(QStringLiteral("Appl&y in OBS Studio now"), this);
     m_applyButton->setObjectName(QStringLiteral("ApplyInObsButton"));
-    m_switchButton = new QPushButton(QStringLiteral("Open it in OBS Studio"), this);
+    m_switchButton = new QPushButton(QStringLiteral("Open it in OBS Stu&dio"), this);
     m_switchButton->setObjectName(QStringLiteral("OpenItInObsButton"));
     m_switchButton->setVisible(false);
     row->addWidget(m_switchButton);
     connect(m_switchButton, &QPushButton::clicked, this, &LivePanel::switchInObs);
     connect(&m_link, &LiveLink::switched, this, &LivePanel::onSwitched);
-    m_refreshButton = new QPushButton(QStringLiteral("Ask OBS Studio again"), this);
+    m_refreshButton = new QPushButton(QStringLiteral("Ask OBS Studio a&gain"), this);
     m_refreshButton->setObjectName(QStringLiteral("LiveRefreshButton"));
-    m_connectButton = new QPushButton(QStringLiteral("Connect to..."), this);
+    m_connectButton = new QPushButton(QStringLiteral("Co&nnect to..."), this);
     m_connectButton->setObjectName(QStringLiteral("LiveConnectButton"));
     m_connectButton->setToolTip(
         QStringLiteral("Ask OBS Studio on another computer or port (otherwise only 127.0.0.1 "

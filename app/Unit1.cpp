@@ -44,6 +44,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tessary {
 
@@ -306,18 +307,21 @@ void TForm1::showOpening(const QString &text)
     m_openItem->preview()->clear();
 }
 
-void TForm1::openFile(const QString &chosen)
+bool TForm1::openFile(const QString &chosen)
 {
     if (!mayLeaveUnsavedRelink())
-        return;
+        return false;
     if (isBundleArchive(chosen)) {
         // Extracted beside it and unpacked in the background, then opened.
-        if (m_openJob->startArchive(chosen, unpackSettingFor(chosen, m_paths, m_clock)))
-            showOpening(tr("Unpacking %1 ...").arg(chosen));
-        return;
+        if (!m_openJob->startArchive(chosen, unpackSettingFor(chosen, m_paths, m_clock)))
+            return false;
+        showOpening(tr("Unpacking %1 ...").arg(chosen));
+        return true;
     }
-    if (m_openJob->start(chosen))
-        showOpening(QString());
+    if (!m_openJob->start(chosen))
+        return false;
+    showOpening(QString());
+    return true;
 }
 
 // In two turns of the event loop, so that neither holds the window long: the
@@ -325,15 +329,13 @@ void TForm1::openFile(const QString &chosen)
 // list and the status.
 void TForm1::applyOpened(const OpenedWithReport &result)
 {
-    if (result.unpacked) {
-        if (result.readFailure.isEmpty())
-            m_statusNote = tr("media extracted into %1").arg(result.unpacked->mediaFolder);
-        showUnpackNotes(*result.unpacked);
-    }
+    if (result.unpacked)
+        showUnpacked(*result.unpacked);
     if (!result.readFailure.isEmpty()) {
         // Nothing of the file was read: the collection loaded before stays,
         // with its list, marks, report and caption.
         m_statusNote.clear();
+        m_statusDetails.clear();
         showMessage(result.unpacked
                         ? result.readFailure
                         : tr("Could not open %1: %2").arg(result.opened.path, result.readFailure),
@@ -369,25 +371,25 @@ void TForm1::finishApplying()
         status.text += QStringLiteral(" - ") + m_statusNote;
         m_statusNote.clear();
     }
-    showAnalysisStatus(status);
+    showAnalysisStatus(status, std::exchange(m_statusDetails, QString()));
     showLoadedState(m_loaded->state());
     emit analysisApplied();
 }
 
-void TForm1::showAnalysisStatus(const StatusLine &status)
+void TForm1::showAnalysisStatus(const StatusLine &status, const QString &details)
 {
     switch (status.verdict) {
     case StatusLine::Verdict::ItemsMissing:
-        showMessage(status.text, StatusLineLabel::Tone::Red, true);
+        showMessage(status.text, StatusLineLabel::Tone::Red, true, details);
         return;
     case StatusLine::Verdict::NotAnalysed:
-        showMessage(status.text, StatusLineLabel::Tone::Red);
+        showMessage(status.text, StatusLineLabel::Tone::Red, false, details);
         return;
     case StatusLine::Verdict::Verified:
     case StatusLine::Verdict::Cancelled:
         break;
     }
-    showMessage(status.text, StatusLineLabel::Tone::White);
+    showMessage(status.text, StatusLineLabel::Tone::White, false, details);
 }
 
 void TForm1::showMessage(const QString &text, StatusLineLabel::Tone tone, bool blinking,
@@ -474,15 +476,18 @@ void TForm1::UnpackButtonClick()
     const MovedUnpackOutcome moved = unpackLoaded(*m_loaded, m_paths, m_clock);
     const UnpackOutcome &unpacked = moved.unpacked;
     const QString failure = unpackFailure(moved);
+    showUnpacked(moved);
     if (failure.isEmpty()) {
-        // The new collection is what the user goes on with; the status line
-        // names the "./" paths that were left as they are.
-        if (!unpacked.leftAsIs.isEmpty())
-            m_statusNote = tr("left as they are, leading outside the bundle: %1")
-                               .arg(unpacked.leftAsIs.join(QStringLiteral(", ")));
-        showUnpackNotes(moved);
+        // The new collection is what the user goes on with.
         m_livePanel->offerSwitch(unpacked.newFilePath);
-        openFile(unpacked.newFilePath);
+        if (openFile(unpacked.newFilePath))
+            return;
+        // Kept on the collection it came from: the saved one is said now.
+        showMessage(tr("Unpacked and saved as new collection %1")
+                        .arg(lastPart(unpacked.newFilePath, m_paths.style)),
+                    StatusLineLabel::Tone::White, false, m_statusDetails);
+        m_statusNote.clear();
+        m_statusDetails.clear();
         return;
     }
     showMessage(failure, StatusLineLabel::Tone::Red);
@@ -707,14 +712,34 @@ void TForm1::showAbout()
                   .arg(kApplicationTitle));
 }
 
-void TForm1::showUnpackNotes(const MovedUnpackOutcome &moved)
+void TForm1::showUnpacked(const MovedUnpackOutcome &moved)
 {
-    const QStringList notes = moved.notes();
-    if (notes.isEmpty())
+    // The "Log" tab keeps the whole account; the status line, after the
+    // analysis of the new collection, says what was saved.
+    QStringList lines = unpackLog(moved, m_paths.style);
+    const QString failure = unpackFailure(moved);
+    if (!failure.isEmpty())
+        lines << failure;
+    m_logging->clearLog();
+    m_logging->setStripColour(StripColour::Grey);
+    m_logging->appendLines(lines);
+    if (!failure.isEmpty()) {
+        m_statusNote.clear();
+        m_statusDetails.clear();
         return;
-    if (!m_statusNote.isEmpty())
-        m_statusNote += QStringLiteral(" - ");
-    m_statusNote += notes.join(QStringLiteral("; "));
+    }
+    const UnpackOutcome &unpacked = moved.unpacked;
+    QStringList notes{tr("unpacked and saved as new collection %1 (the Log tab says what changed)")
+                          .arg(lastPart(unpacked.newFilePath, m_paths.style))};
+    if (!moved.mediaFolder.isEmpty())
+        notes << tr("media extracted into %1").arg(moved.mediaFolder);
+    if (!unpacked.leftAsIs.isEmpty())
+        notes << tr("left as they are, leading outside the bundle: %1")
+                     .arg(unpacked.leftAsIs.join(QStringLiteral(", ")));
+    if (!moved.notes().isEmpty())
+        notes << moved.notes().join(QStringLiteral("; "));
+    m_statusNote = notes.join(QStringLiteral(" - "));
+    m_statusDetails = tr("In %1").arg(folderPart(unpacked.newFilePath, m_paths.style));
 }
 
 } // namespace tessary

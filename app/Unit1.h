@@ -137,7 +137,7 @@ private:
     void showRefusal();
     void enableKeyboardPress();
     // The analysis' line: red and blinking while items are missing.
-    void showAnalysisStatus(const StatusLine &status);
+    void showAnalysisStatus(const StatusLine &status, const QString &details = {});
     // details: what the tool tip adds (a folder, a whole list).
     void showMessage(const QString &text, StatusLineLabel::Tone tone, bool blinking = false,
                      const QString &details = {});
@@ -151,9 +151,12 @@ private:
     void enterMigrationState();
     void applyRelink(const RelinkChoices &choices);
     void startMigration(MigrationKind kind, const QString &archiveFile = {});
-    void openFile(const QString &path);
+    // False when the user kept the loaded collection or it could not start.
+    bool openFile(const QString &path);
     void showOpening(const QString &text);
-    void showUnpackNotes(const MovedUnpackOutcome &moved);
+    // An unpacking's log on the "Log" tab, and what the status line is to
+    // say of it after the new collection's analysis.
+    void showUnpacked(const MovedUnpackOutcome &moved);
     void leaveStartPage();
     void updateCollectionButtons();
 
@@ -169,6 +172,7 @@ private:
     platform::SystemClock m_systemClock;
     const platform::Clock &m_clock;
     QString m_statusNote;          // shown after the next analysis' status line
+    QString m_statusDetails;       // and its tool tip
     bool m_playerPrepared = false; // the preview's back-end was started
     QString m_donationAddress;
     ReviewModel *m_reviewModel = nullptr;

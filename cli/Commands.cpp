@@ -142,7 +142,6 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
             result.standardError = QStringLiteral("tessary-cli: ") + moved.failure + u'\n';
             return result;
         }
-        out(QStringLiteral("Extracted into ") + moved.mediaFolder + u'\n');
     } else {
         if (!mediaFolder.isEmpty()) {
             result.standardError = QStringLiteral("tessary-cli: a media folder is only given for "
@@ -154,30 +153,22 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
             return *unusable;
         moved = unpackLoaded(loaded, paths, clock);
     }
+    for (const QString &line : unpackLog(moved, hostPathStyle()))
+        out(line + u'\n');
     const UnpackOutcome &unpacked = moved.unpacked;
     if (!unpacked.ok()) {
         result.standardError = unpacked.failure + QLatin1Char('\n');
         return result;
     }
-    for (const QString &value : unpacked.leftAsIs)
-        out(QStringLiteral("left as it is, it would lead outside the bundle: ") + value + u'\n');
-    for (const QString &note : moved.notes())
-        out(note + u'\n');
-    out(QStringLiteral("%1 paths now name files inside %2\n")
-            .arg(unpacked.resolved.size())
-            .arg(folderPart(moved.collectionFile, hostPathStyle())));
     result.exitStatus = ItemsMissing;
-    if (unpacked.resolved.isEmpty()) {
-        out(QStringLiteral("Nothing to unpack; no collection saved\n"));
+    if (unpacked.resolved.isEmpty())
         return result;
-    }
     if (!unpacked.saved) {
         result.standardError = QStringLiteral("tessary-cli: the unpacked collection could not be "
                                               "saved as %1: %2\n")
                                    .arg(unpacked.newFilePath, unpacked.saveError);
         return result;
     }
-    out(QStringLiteral("Saved the unpacked collection as ") + unpacked.newFilePath + u'\n');
     result.savedFile = unpacked.newFilePath;
     if (unpacked.missingAfter > 0)
         out(QStringLiteral("%1 media files or folders are still missing; tessary-cli report "

@@ -1,5 +1,6 @@
 #include "flows/UnpackFlow.h"
 
+#include "core/PathParts.h"
 #include "migration/SourceKinds.h"
 
 namespace tessary {
@@ -27,6 +28,27 @@ QString unpackFailure(const MovedUnpackOutcome &moved)
         return QObject::tr("Nothing to unpack: no path of this collection starts with \"./\"");
     return QObject::tr("The unpacked collection could not be saved: %1")
         .arg(moved.unpacked.saveError);
+}
+
+QStringList unpackLog(const MovedUnpackOutcome &moved, PathStyle style)
+{
+    QStringList lines;
+    if (!moved.mediaFolder.isEmpty())
+        lines << QStringLiteral("Extracted into ") + moved.mediaFolder;
+    const UnpackOutcome &unpacked = moved.unpacked;
+    if (!moved.failure.isEmpty() || !unpacked.ok())
+        return lines;
+    for (const QString &value : unpacked.leftAsIs)
+        lines << QStringLiteral("left as it is, it would lead outside the bundle: ") + value;
+    lines << moved.notes();
+    lines << QStringLiteral("%1 paths now name files inside %2")
+                 .arg(unpacked.resolved.size())
+                 .arg(folderPart(moved.collectionFile, style));
+    if (unpacked.resolved.isEmpty())
+        lines << QStringLiteral("Nothing to unpack; no collection saved");
+    else if (unpacked.saved)
+        lines << QStringLiteral("Saved the unpacked collection as ") + unpacked.newFilePath;
+    return lines;
 }
 
 MovedUnpackOutcome unpackLoaded(const LoadedCollection &loaded, const HostPaths &paths,

@@ -18,6 +18,12 @@ MovedUnpackSetting unpackSettingFor(const QString &collectionFile, const HostPat
 // saved one.
 QString unpackFailure(const MovedUnpackOutcome &moved);
 
+// What an unpacking did, a line each, for the command line's output and the
+// window's "Log" tab: the extracted folder, the paths left as they are, the
+// notes, the count of resolved paths and what was saved. Why nothing was
+// unpacked or saved is unpackFailure's.
+QStringList unpackLog(const MovedUnpackOutcome &moved, PathStyle style);
+
 // The loaded collection, read from a bundle folder, unpacked.
 MovedUnpackOutcome unpackLoaded(const LoadedCollection &loaded, const HostPaths &paths,
                                 const platform::Clock &clock);

@@ -46,9 +46,9 @@ LogTab::LogTab(QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout(m_rectangle5);
     buttons->setContentsMargins(12, 12, 0, 12);
     buttons->setSpacing(12);
-    m_button4 = stripButton(QStringLiteral("Button4"), tr("Close"), m_rectangle5);
-    m_button5 = stripButton(QStringLiteral("Button5"), tr("Copy log to clipboard"), m_rectangle5);
-    m_stopButton = stripButton(QStringLiteral("StopButton"), tr("Stop"), m_rectangle5);
+    m_button4 = stripButton(QStringLiteral("Button4"), tr("&Close"), m_rectangle5);
+    m_button5 = stripButton(QStringLiteral("Button5"), tr("Cop&y log to clipboard"), m_rectangle5);
+    m_stopButton = stripButton(QStringLiteral("StopButton"), tr("S&top"), m_rectangle5);
     m_stopButton->setToolTip(tr("Ends the migration after the current file; nothing is saved"));
     m_stopButton->setVisible(false);
     buttons->addWidget(m_button4);

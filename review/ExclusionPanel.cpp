@@ -41,8 +41,8 @@ ExclusionPanel::ExclusionPanel(QWidget *parent) : QWidget(parent)
                                                   "migrated and which ones should stay where they "
                                                   "are"),
                                    this));
-    m_button3 = smallButton(QStringLiteral("Button3"), QStringLiteral("Include all"), this);
-    m_button7 = smallButton(QStringLiteral("Button7"), QStringLiteral("Exclude all"), this);
+    m_button3 = smallButton(QStringLiteral("Button3"), QStringLiteral("&Include all"), this);
+    m_button7 = smallButton(QStringLiteral("Button7"), QStringLiteral("&Exclude all"), this);
     column->addWidget(m_button3, 0, Qt::AlignRight);
     column->addWidget(m_button7, 0, Qt::AlignRight);
     column->addWidget(wrappedLabel(QStringLiteral("Label1"),

@@ -96,9 +96,9 @@ PreviewPane::PreviewPane(PreviewPictures pictures, QWidget *parent)
     m_controls->setObjectName(QStringLiteral("PreviewControls"));
     auto *bar = new QHBoxLayout(m_controls);
     bar->setContentsMargins(0, 4, 0, 0);
-    m_playPause = new QPushButton(QStringLiteral("Pause"), m_controls);
+    m_playPause = new QPushButton(QStringLiteral("P&ause"), m_controls);
     m_playPause->setObjectName(QStringLiteral("PreviewPlayPause"));
-    m_mute = new QPushButton(QStringLiteral("Mute"), m_controls);
+    m_mute = new QPushButton(QStringLiteral("Mu&te"), m_controls);
     m_mute->setObjectName(QStringLiteral("PreviewMute"));
     m_volume = new QSlider(Qt::Horizontal, m_controls);
     m_volume->setObjectName(QStringLiteral("PreviewVolume"));
@@ -220,7 +220,7 @@ void PreviewPane::setStartMuted(bool on)
 void PreviewPane::setMuted(bool muted)
 {
     m_muted = muted;
-    m_mute->setText(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+    m_mute->setText(muted ? QStringLiteral("Unmu&te") : QStringLiteral("Mu&te"));
     if (m_audioOutput)
         m_audioOutput->setMuted(muted);
 }
@@ -238,7 +238,7 @@ void PreviewPane::togglePlayback()
 void PreviewPane::showPlaybackState()
 {
     const bool playing = m_mediaPlayer1->playbackState() == QMediaPlayer::PlayingState;
-    m_playPause->setText(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    m_playPause->setText(playing ? QStringLiteral("P&ause") : QStringLiteral("Pl&ay"));
 }
 
 void PreviewPane::previewWhenSettled(const QString &DaFilename)

@@ -340,9 +340,22 @@ TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
     unpack->click();
     window.form->waitForAnalysis();
     EXPECT_EQ(window.form->windowTitle(), "Tessary V 2.1 - Show (unpacked 2024.3.7.9.5.3)");
-    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(),
-              "1 error found - left as they are, leading outside the bundle: "
-              "./../elsewhere.png");
+    // The status line says what was saved, the folder in its tool tip; the
+    // "Log" tab has the whole account.
+    auto *status = window.child<StatusLineLabel>("AnalysisLabel");
+    EXPECT_EQ(status->text(),
+              "1 error found - unpacked and saved as new collection Show (unpacked "
+              "2024.3.7.9.5.3).json (the Log tab says what changed) - left as they are, leading "
+              "outside the bundle: ./../elsewhere.png");
+    EXPECT_TRUE(status->details().startsWith("In " + window.form->initialFolder()))
+        << status->details().toStdString();
+    EXPECT_TRUE(
+        log().contains("left as it is, it would lead outside the bundle: ./../elsewhere.png"))
+        << log().toStdString();
+    EXPECT_TRUE(log().contains("Saved the unpacked collection as " +
+                               withTrailingSeparator(window.form->initialFolder(), GetParam()) +
+                               "Show (unpacked 2024.3.7.9.5.3).json"))
+        << log().toStdString();
     EXPECT_TRUE(window.filesIn(window.form->initialFolder())
                     .contains("Show (unpacked 2024.3.7.9.5.3).json"));
 }

@@ -203,7 +203,7 @@ TEST_P(ReviewWindowTest, ASoundCanBePausedMutedAndTurnedDown)
     EXPECT_FALSE(output->isMuted());
     mute->click();
     EXPECT_TRUE(output->isMuted());
-    EXPECT_EQ(mute->text(), QStringLiteral("Unmute"));
+    EXPECT_EQ(mute->text(), QStringLiteral("Unmu&te"));
     mute->click();
     EXPECT_FALSE(output->isMuted());
 
@@ -212,10 +212,10 @@ TEST_P(ReviewWindowTest, ASoundCanBePausedMutedAndTurnedDown)
         waitFor([&] { return player->playbackState() == QMediaPlayer::PlayingState; }, 3000));
     playPause->click();
     EXPECT_EQ(player->playbackState(), QMediaPlayer::PausedState);
-    EXPECT_EQ(playPause->text(), QStringLiteral("Play"));
+    EXPECT_EQ(playPause->text(), QStringLiteral("Pl&ay"));
     playPause->click();
     EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
-    EXPECT_EQ(playPause->text(), QStringLiteral("Pause"));
+    EXPECT_EQ(playPause->text(), QStringLiteral("P&ause"));
 
     // Leaving the row silences the sound and takes the bar away at once;
     // the player stops when the selection rests.
