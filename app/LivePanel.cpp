@@ -1,6 +1,7 @@
 #include "app/LivePanel.h"
 
 #include "analysis/CollectionName.h"
+#include "app/StatusLineLabel.h"
 #include "app/UserDialogs.h"
 #include "live/LiveSnapshot.h"
 
@@ -16,8 +17,11 @@ LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
     setObjectName(QStringLiteral("LivePanel"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
-    m_statusLabel = new QLabel(this);
+    // What OBS Studio said can be longer than the header leaves free: it
+    // ends in "…" there and shows whole in its tool tip.
+    m_statusLabel = new StatusLineLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("LiveStatusLabel"));
+    m_statusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_openInObsLabel = new QLabel(QStringLiteral("Open in OBS Studio now"), this);
     m_openInObsLabel->setObjectName(QStringLiteral("OpenInObsLabel"));
     m_differencesLabel = new QLabel(this);
@@ -39,11 +43,11 @@ LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
     m_connectButton->setToolTip(
         QStringLiteral("Ask OBS Studio on another computer or port (otherwise only 127.0.0.1 "
                        "is asked)"));
+    row->addWidget(m_statusLabel, 1);
     for (QWidget *w :
-         {static_cast<QWidget *>(m_statusLabel), static_cast<QWidget *>(m_openInObsLabel),
-          static_cast<QWidget *>(m_differencesLabel), static_cast<QWidget *>(m_useObsButton),
-          static_cast<QWidget *>(m_applyButton), static_cast<QWidget *>(m_refreshButton),
-          static_cast<QWidget *>(m_connectButton)})
+         {static_cast<QWidget *>(m_openInObsLabel), static_cast<QWidget *>(m_differencesLabel),
+          static_cast<QWidget *>(m_useObsButton), static_cast<QWidget *>(m_applyButton),
+          static_cast<QWidget *>(m_refreshButton), static_cast<QWidget *>(m_connectButton)})
         row->addWidget(w);
     for (QWidget *w :
          {static_cast<QWidget *>(m_openInObsLabel), static_cast<QWidget *>(m_differencesLabel),

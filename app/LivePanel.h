@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace tessary {
 
+class StatusLineLabel;
+
 class LivePanel : public QWidget
 {
     Q_OBJECT
@@ -72,7 +74,7 @@ private:
 
     LiveLink &m_link;
     UserDialogs &m_dialogs;
-    QLabel *m_statusLabel;
+    StatusLineLabel *m_statusLabel;
     QLabel *m_openInObsLabel;
     QLabel *m_differencesLabel;
     QPushButton *m_useObsButton;

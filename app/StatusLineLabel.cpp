@@ -20,7 +20,10 @@ QString StatusLineLabel::shownText() const
 
 QSize StatusLineLabel::sizeHint() const
 {
-    return minimumSizeHint();
+    // The whole text where there is room; a layout may give less.
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right(),
+            minimumSizeHint().height()};
 }
 
 QSize StatusLineLabel::minimumSizeHint() const

@@ -30,6 +30,8 @@ public:
     // The text as drawn now, shortened to the line's width.
     QString shownText() const;
 
+    // Wide enough for the whole text; the minimum has no width, so a layout
+    // that lets it shrink never widens the window for it.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot again: starts the real window on a virtual X
-# display, opens a small sample collection through its own open dialog as a
-# user would, waits for the analysis and saves the window as
-# docs/screenshot.png.
+# Takes the README's screenshots again: starts the real window on a virtual X
+# display and saves it three times as a user goes through it: the start page
+# with the sample collection listed (docs/screenshot-start.png), the review
+# after opening that collection through the window's own open dialog
+# (docs/screenshot.png), and the "Log" tab after "Migrate scene collection"
+# has gathered its media into a new folder (docs/screenshot-migrated.png).
 #
 # With --live it takes the picture of the live view instead,
 # docs/screenshot-live.png: the real OBS Studio runs first with the same
@@ -18,6 +20,7 @@
 # folders are never touched.
 #
 # Usage: scripts/screenshot.sh [--live] [OUTPUT.png]
+# OUTPUT.png names the review's picture; the other two lie beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -173,9 +176,20 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary V') ||
     fail "the window did not appear"
 window=${window%%$'\n'*}
 
+save_window() {
+    mkdir -p "$(dirname "$1")"
+    xwd -silent -id "$window" | convert xwd:- -strip png:"$1"
+    echo "Saved $1 ($(stat -c %s "$1") bytes)"
+}
+beside_output() { echo "$(dirname "$output")/$1"; }
+
 # The live picture opens the collection from the command line; the other
 # goes through the open dialog as a user would.
 if [ -z "$live" ]; then
+    # The start page lists the collection folder's collections in the
+    # background.
+    sleep 2
+    save_window "$(beside_output screenshot-start.png)"
     # "Open & analyze OBS JSON file" sits at the window's top left (the start
     # page may hold the focus): click it.
     xdotool windowfocus --sync "$window"
@@ -210,6 +224,30 @@ if [ -n "$live" ]; then
     sleep 4
 fi
 
-mkdir -p "$(dirname "$output")"
-xwd -silent -id "$window" | convert xwd:- -strip png:"$output"
-echo "Saved $output ($(stat -c %s "$output") bytes)"
+save_window "$output"
+[ -n "$live" ] && exit 0
+
+# "Migrate scene collection" by its mnemonic, into a new folder chosen in
+# the folder dialog; the two questions that follow are answered Yes (their
+# default) until the new collection lies beside the sample.
+target="$work/Evening Show media"
+mkdir -p "$target"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+m
+folder_dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Select target directory') ||
+    fail "the folder dialog did not appear"
+folder_dialog=${folder_dialog%%$'\n'*}
+xdotool windowfocus --sync "$folder_dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 5 "$target"
+sleep 0.5
+scenes=$(dirname "$collection")
+migrated() { compgen -G "$scenes/Evening Show (migrated *).json" >/dev/null; }
+for _ in $(seq 12); do
+    migrated && break
+    xdotool key Return
+    sleep 1
+done
+migrated || fail "the migration saved no new collection"
+sleep 1
+save_window "$(beside_output screenshot-migrated.png)"

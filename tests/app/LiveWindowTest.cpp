@@ -6,6 +6,7 @@
 #include "app/LivePanel.h"
 #include "app/OpenItemTab.h"
 #include "app/StartPage.h"
+#include "app/StatusLineLabel.h"
 #include "app/WindowHarness.h"
 #include "review/PreviewPane.h"
 #include "review/ReviewModel.h"
@@ -194,6 +195,22 @@ TEST(LiveWindowTest, OpenItInOBSClaimsASwitchOnlyWhenOBSSaysItHappened)
                       "Restart OBS Studio, or pick it from OBS Studio's Scene Collection menu "
                       "after the restart.");
             EXPECT_EQ(obs.currentCollection, "Show");
+
+            // In the narrowest window the sentence ends in "…" beside the
+            // buttons and shows whole in its tool tip.
+            window.form->resize(window.form->minimumSize());
+            window.form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
+            auto *line = qobject_cast<StatusLineLabel *>(status);
+            ASSERT_TRUE(line);
+            EXPECT_NE(line->shownText(), status->text());
+            EXPECT_TRUE(line->toolTipText().contains(status->text()));
+            for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+                if (button->isVisible()) {
+                    EXPECT_FALSE(status->geometry().intersects(button->geometry()))
+                        << button->objectName().toStdString();
+                }
+            }
         }
     }
 }
