@@ -1,5 +1,7 @@
 #include "app/StartPage.h"
 
+#include "app/RunningCollectionMark.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -69,6 +71,9 @@ StartPage::StartPage(CollectionFolders folders, PathStyle style, QWidget *parent
     m_list->horizontalHeader()->setSectionResizeMode(ChangedColumn, QHeaderView::ResizeToContents);
     m_list->installEventFilter(this);
     column->addWidget(m_list, 1);
+    // Without a list to fill the page, this takes the height, so the heading
+    // and the summary stay at the top.
+    column->addStretch(0);
 
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRow(row); });
     connect(&m_listing, &QFutureWatcher<QList<KnownCollection>>::finished, this, [this] {
@@ -87,7 +92,10 @@ void StartPage::refresh()
         setCollections({});
         return;
     }
-    m_summary->setText(QStringLiteral("Looking for your scene collections\u2026"));
+    // A listing again (the page chosen once more) keeps what it shows until
+    // it is done: the first one says it is looking.
+    if (!m_listed)
+        m_summary->setText(QStringLiteral("Looking for your scene collections\u2026"));
     // Reading a name per file can take a while on a slow disk: not here.
     m_listing.setFuture(QtConcurrent::run(
         [folders = m_folders, style = m_style] { return listKnownCollections(folders, style); }));
@@ -101,6 +109,11 @@ void StartPage::waitForListing()
 
 void StartPage::setCollections(const QList<KnownCollection> &collections)
 {
+    // The row the user stood on stays chosen when it is still listed.
+    const int before = m_list->currentRow();
+    const QString chosen =
+        before >= 0 && before < int(m_collections.size()) ? m_collections[before].path : QString();
+    m_listed = true;
     m_collections = collections;
     m_list->setRowCount(0);
     m_list->setRowCount(int(collections.size()));
@@ -123,6 +136,8 @@ void StartPage::setCollections(const QList<KnownCollection> &collections)
         m_list->setItem(row, ChangedColumn,
                         cell(locale.toString(entry.lastChange, QLocale::ShortFormat), entry.path));
     }
+    markLoaded();
+    markRunningCollection(*m_list, NameColumn, m_runningName);
     m_list->setVisible(!collections.isEmpty());
     if (m_folders.isEmpty() && collections.isEmpty()) {
         m_summary->setText(QStringLiteral(
@@ -136,10 +151,44 @@ void StartPage::setCollections(const QList<KnownCollection> &collections)
         m_summary->setText(QStringLiteral(
             "Double-click a collection or press Enter to open and analyze it. \"Open & analyze "
             "OBS JSON file\" opens any other file."));
-        m_list->setCurrentCell(0, NameColumn);
-        // Enter opens the newest at once.
+        int current = 0;
+        for (int row = 0; row < int(collections.size()) && !chosen.isEmpty(); ++row) {
+            if (collections[row].path == chosen)
+                current = row;
+        }
+        m_list->setCurrentCell(current, NameColumn);
+        // Enter opens the newest (or the one chosen before) at once.
         if (isVisible())
             m_list->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void StartPage::setLoadedPath(const QString &path)
+{
+    m_loadedPath = path;
+    markLoaded();
+}
+
+void StartPage::setRunningCollection(const QString &name)
+{
+    m_runningName = name;
+    markRunningCollection(*m_list, NameColumn, m_runningName);
+}
+
+void StartPage::markLoaded()
+{
+    // Windows finds a file whatever the case of its name.
+    const Qt::CaseSensitivity sameFile =
+        m_style == PathStyle::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int row = 0; row < int(m_collections.size()); ++row) {
+        const bool loaded =
+            !m_loadedPath.isEmpty() && m_collections[row].path.compare(m_loadedPath, sameFile) == 0;
+        for (int column = NameColumn; column <= ChangedColumn; ++column) {
+            QTableWidgetItem *item = m_list->item(row, column);
+            QFont font = item->font();
+            font.setBold(loaded);
+            item->setFont(font);
+        }
     }
 }
 

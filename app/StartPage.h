@@ -1,7 +1,7 @@
-// The first tab while no collection is loaded: the user's scene collections
-// by the names OBS Studio shows for them, newest first. A double-click or
-// Enter asks for one to be opened; the page itself opens nothing and keeps
-// nothing beyond what it lists.
+// The first tab, for the window's whole life: the user's scene collections
+// by the names OBS Studio shows for them, newest first, the loaded one in
+// bold. A double-click or Enter asks for one to be opened; the page itself
+// opens nothing and keeps nothing beyond what it lists.
 #pragma once
 
 #include "analysis/KnownCollections.h"
@@ -36,12 +36,19 @@ public:
     QLabel *summary() const { return m_summary; }
     const QList<KnownCollection> &collections() const { return m_collections; }
 
-    // Lists the folders again, in the background.
+    // Lists the folders again, in the background; the rows shown so far stay
+    // until the new listing replaces them.
     void refresh();
     // Blocks until a running listing is shown (tests).
     void waitForListing();
     // Shows these collections, in this order.
     void setCollections(const QList<KnownCollection> &collections);
+    // The collection the window has loaded (its full path; empty: none): its
+    // row is drawn in bold, in this listing and the next.
+    void setLoadedPath(const QString &path);
+    // The collection the running OBS Studio has open (its name; empty:
+    // none or unknown): its row is marked, in this listing and the next.
+    void setRunningCollection(const QString &name);
 
 signals:
     // The user chose the collection at path.
@@ -52,10 +59,14 @@ protected:
 
 private:
     void openRow(int row);
+    void markLoaded();
 
     CollectionFolders m_folders;
     PathStyle m_style;
     QList<KnownCollection> m_collections;
+    bool m_listed = false; // a listing has been shown
+    QString m_loadedPath;
+    QString m_runningName;
     QFutureWatcher<QList<KnownCollection>> m_listing;
     QLabel *m_summary;
     QTableWidget *m_list;

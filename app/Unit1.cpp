@@ -8,7 +8,6 @@
 #include "app/ItemPictures.h"
 #include "app/LivePanel.h"
 #include "app/OpenItemTab.h"
-#include "app/RunningCollectionMark.h"
 #include "app/StartPage.h"
 #include "app/StatusLineLabel.h"
 #include "app/UserDialogsQuestions.h"
@@ -91,6 +90,9 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
 
     m_mainTabControl = new QTabWidget(central);
     m_mainTabControl->setObjectName(QStringLiteral("MainTabControl"));
+    // The way back to the user's collections, first and for good.
+    m_startPage = new StartPage(m_paths.collectionFolders, m_paths.style);
+    m_mainTabControl->addTab(m_startPage, QStringLiteral("Scene collections"));
     m_openItem = new OpenItemTab(*m_reviewModel, *m_shell, previewPictures(), m_paths.style);
     m_mainTabControl->addTab(m_openItem, QStringLiteral("Open and analyze"));
     m_reportTab = new ReportTab;
@@ -100,11 +102,7 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     m_logging->setObjectName(QStringLiteral("Logging"));
     m_mainTabControl->addTab(m_logging, QStringLiteral("Log"));
     // Until a collection is opened the start page is the only tab.
-    m_startPage = new StartPage(m_paths.collectionFolders, m_paths.style);
-    m_mainTabControl->insertTab(0, m_startPage, QStringLiteral("Scene collections"));
-    for (QWidget *page : {static_cast<QWidget *>(m_openItem), static_cast<QWidget *>(m_reportTab),
-                          static_cast<QWidget *>(m_logging)})
-        m_mainTabControl->setTabVisible(m_mainTabControl->indexOf(page), false);
+    showReviewTabs(false);
     m_migrationQuestions = std::make_unique<UserDialogsQuestions>(*m_dialogs, m_paths.style, this);
     m_migration = new MigrationController(*m_migrationQuestions, this, services.clock);
     m_logging->follow(*m_migration);
@@ -125,8 +123,7 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_openItem->UnpackButton(), &QPushButton::clicked, this, &TForm1::UnpackButtonClick);
     connect(m_openItem->SaveRelinkedButton(), &QPushButton::clicked, this,
             &TForm1::SaveRelinkedButtonClick);
-    connect(m_mainTabControl, &QTabWidget::currentChanged, this,
-            &TForm1::releaseSelectionOffTheReview);
+    connect(m_mainTabControl, &QTabWidget::currentChanged, this, &TForm1::showCurrentTab);
     connect(m_startPage, &StartPage::openRequested, this, &TForm1::openPath);
     connect(m_logging, &LogTab::Button4Clicked, this, &TForm1::Button4Click);
     connect(m_migration, &MigrationController::attemptStarted, this, &TForm1::enterMigrationState);
@@ -161,10 +158,7 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     connect(m_livePanel, &LivePanel::liveChanged, m_openItem->preview(),
             &PreviewPane::setStartMuted);
     connect(m_livePanel, &LivePanel::runningCollectionChanged, m_startPage,
-            [this](const QString &name) {
-                if (m_startPage) // nullptr from leaving it until it is deleted
-                    markRunningCollection(*m_startPage->list(), StartPage::NameColumn, name);
-            });
+            &StartPage::setRunningCollection);
     connect(m_migration, &MigrationController::attemptFinished, m_livePanel,
             [this](const MigrationOutcome &outcome) {
                 // A packed show lies in its bundle, not where OBS Studio looks.
@@ -204,6 +198,7 @@ TForm1::~TForm1() = default;
 QWidget *TForm1::buildStatusStrip(QWidget *parent)
 {
     auto *strip = new QWidget(parent);
+    m_statusStrip = strip;
     strip->setObjectName(QStringLiteral("Layout2"));
     strip->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(strip);
@@ -236,6 +231,7 @@ void TForm1::FormCreate()
     QApplication::setApplicationName(kApplicationTitle);
     setWindowTitle(kApplicationTitle);
     m_analysisLabel->setText(QString());
+    updateStatusStrip();
     // Qt Multimedia opens every media type through its own back-ends, so
     // nothing is registered with it here.
 }
@@ -257,7 +253,8 @@ void TForm1::Button1Click()
 {
     if (isAnalysing())
         return;
-    if (!m_startPage)
+    // From the start page the user stays there until a file is chosen.
+    if (reviewTabsShown() && m_mainTabControl->currentWidget() != m_startPage)
         m_mainTabControl->setCurrentWidget(m_openItem);
     OpenFileRequest request;
     request.title = QStringLiteral("Load OBS scene file");
@@ -286,21 +283,21 @@ QString TForm1::statusText() const
     return m_analysisLabel->text();
 }
 
-void TForm1::leaveStartPage()
+void TForm1::showReviewTabs(bool shown)
 {
-    if (!m_startPage)
-        return;
-    m_mainTabControl->removeTab(m_mainTabControl->indexOf(m_startPage));
     for (QWidget *page : {static_cast<QWidget *>(m_openItem), static_cast<QWidget *>(m_reportTab),
                           static_cast<QWidget *>(m_logging)})
-        m_mainTabControl->setTabVisible(m_mainTabControl->indexOf(page), true);
-    m_startPage->deleteLater();
-    m_startPage = nullptr;
+        m_mainTabControl->setTabVisible(m_mainTabControl->indexOf(page), shown);
+}
+
+bool TForm1::reviewTabsShown() const
+{
+    return m_mainTabControl->isTabVisible(m_mainTabControl->indexOf(m_openItem));
 }
 
 void TForm1::showOpening(const QString &text)
 {
-    leaveStartPage();
+    showReviewTabs(true);
     m_mainTabControl->setCurrentWidget(m_openItem);
     m_mainTabControl->show();
     showMessage(text, StatusLineLabel::Tone::White);
@@ -311,6 +308,8 @@ bool TForm1::openFile(const QString &chosen)
 {
     if (!mayLeaveUnsavedRelink())
         return false;
+    // Before the start, which takes the start page out of reach.
+    m_openedFromStartPage = m_mainTabControl->currentWidget() == m_startPage;
     if (isBundleArchive(chosen)) {
         // Extracted beside it and unpacked in the background, then opened.
         if (!m_openJob->startArchive(chosen, unpackSettingFor(chosen, m_paths, m_clock)))
@@ -336,6 +335,12 @@ void TForm1::applyOpened(const OpenedWithReport &result)
         // with its list, marks, report and caption.
         m_statusNote.clear();
         m_statusDetails.clear();
+        // Chosen on the start page, or nothing loaded to review: the user is
+        // led back to the collections, with the reason above them.
+        if (m_openedFromStartPage || m_loaded->state() == LoadedCollection::State::Empty)
+            m_mainTabControl->setCurrentWidget(m_startPage);
+        if (m_loaded->state() == LoadedCollection::State::Empty)
+            showReviewTabs(false);
         showMessage(result.unpacked
                         ? result.readFailure
                         : tr("Could not open %1: %2").arg(result.opened.path, result.readFailure),
@@ -347,6 +352,8 @@ void TForm1::applyOpened(const OpenedWithReport &result)
     setWindowTitle(kApplicationTitle + QStringLiteral(" - ") +
                    ExtractPureFilename(fileName, m_paths.style));
     m_pendingApply = std::make_shared<OpenedWithReport>(result);
+    // Still analysing until the report is shown too.
+    showLoadedState(m_loaded->state());
     QTimer::singleShot(0, this, &TForm1::finishApplying);
 }
 
@@ -405,6 +412,14 @@ void TForm1::showMessage(const QString &text, StatusLineLabel::Tone tone, bool b
         m_blinksLeft = 10;
         m_errortimer.start(500);
     }
+    updateStatusStrip();
+}
+
+void TForm1::updateStatusStrip()
+{
+    // An empty black band above the collections would only puzzle.
+    const bool silent = m_analysisLabel->text().isEmpty() && m_progress->isHidden();
+    m_statusStrip->setVisible(!silent || m_mainTabControl->currentWidget() != m_startPage);
 }
 
 void TForm1::ErrortimerTimer()
@@ -587,20 +602,30 @@ void TForm1::showLoadedState(LoadedCollection::State state)
     m_header->controlLayout()->setEnabled(!analysing && !migrating);
     m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_openItem), !migrating);
     m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_reportTab), !migrating);
+    // Nothing is opened from the list while the loaded collection is busy.
+    m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_startPage),
+                                    !isAnalysing() && !migrating);
     m_openItem->setAnalysing(analysing);
     m_progress->setVisible(analysing);
     if (analysing)
         m_progress->setRange(0, 0);
     updateCollectionButtons();
+    updateStatusStrip();
 }
 
-void TForm1::releaseSelectionOffTheReview(int tabIndex)
+void TForm1::showCurrentTab(int tabIndex)
 {
-    // The report and the log show nothing of the selected item, and a
-    // playing preview stops.
     QWidget *page = m_mainTabControl->widget(tabIndex);
-    if (page == m_reportTab || page == m_logging)
+    // The report, the log and the collections show nothing of the selected
+    // item, and a playing preview stops.
+    if (page != m_openItem)
         m_openItem->releaseSelection();
+    if (page == m_startPage) {
+        // What was saved since the page was last shown is listed too.
+        m_startPage->setLoadedPath(openedFileName());
+        m_startPage->refresh();
+    }
+    updateStatusStrip();
 }
 
 void TForm1::updateCollectionButtons()

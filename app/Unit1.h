@@ -60,7 +60,8 @@ public:
 
     ReviewModel &reviewModel() const { return *m_reviewModel; }
     OpenItemTab *openItemTab() const { return m_openItem; }
-    // The first tab until a collection is opened; null afterwards.
+    // The first tab, "Scene collections", for the window's whole life; it
+    // cannot be chosen while an analysis or a migration runs.
     StartPage *startPage() const { return m_startPage; }
     ReportTab *reportTab() const { return m_reportTab; }
     HeaderStrip *headerStrip() const { return m_header; }
@@ -147,7 +148,12 @@ private:
     bool mayLeaveUnsavedRelink();
     void showAbout();
     void showLoadedState(LoadedCollection::State state);
-    void releaseSelectionOffTheReview(int tabIndex);
+    void showCurrentTab(int tabIndex);
+    // The review, the report and the log: hidden until a collection is opened.
+    void showReviewTabs(bool shown);
+    bool reviewTabsShown() const;
+    // On the start page the strip is shown only while it says something.
+    void updateStatusStrip();
     void enterMigrationState();
     void applyRelink(const RelinkChoices &choices);
     void startMigration(MigrationKind kind, const QString &archiveFile = {});
@@ -157,7 +163,6 @@ private:
     // An unpacking's log on the "Log" tab, and what the status line is to
     // say of it after the new collection's analysis.
     void showUnpacked(const MovedUnpackOutcome &moved);
-    void leaveStartPage();
     void updateCollectionButtons();
 
     std::unique_ptr<UserDialogs> m_dialogs;
@@ -171,14 +176,16 @@ private:
     HostPaths m_paths;
     platform::SystemClock m_systemClock;
     const platform::Clock &m_clock;
-    QString m_statusNote;          // shown after the next analysis' status line
-    QString m_statusDetails;       // and its tool tip
-    bool m_playerPrepared = false; // the preview's back-end was started
+    QString m_statusNote;               // shown after the next analysis' status line
+    QString m_statusDetails;            // and its tool tip
+    bool m_openedFromStartPage = false; // where a file that cannot be read leads back to
+    bool m_playerPrepared = false;      // the preview's back-end was started
     QString m_donationAddress;
     ReviewModel *m_reviewModel = nullptr;
 
     HeaderStrip *m_header = nullptr;
     LivePanel *m_livePanel = nullptr;
+    QWidget *m_statusStrip = nullptr;
     StatusLineLabel *m_analysisLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QTabWidget *m_mainTabControl = nullptr;

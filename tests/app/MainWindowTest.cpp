@@ -86,11 +86,11 @@ TEST_F(MainWindowTest, StartsWithTitleEmptyStatusLineAndOnlyTheStartPage)
     EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("StartPage"));
     EXPECT_FALSE(errortimer()->isActive());
 
-    // The first open puts the review, the report and the log in its place.
+    // The first open puts the review, the report and the log beside it.
     window.open(collectionWithMissing(0));
-    EXPECT_EQ(shownTabs(tabs), (QStringList{"OpenItem", "Reporting", "Logging"}));
+    EXPECT_EQ(shownTabs(tabs), (QStringList{"StartPage", "OpenItem", "Reporting", "Logging"}));
     EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("OpenItem"));
-    EXPECT_EQ(window.form->startPage(), nullptr);
+    EXPECT_NE(window.form->startPage(), nullptr);
 }
 
 TEST_P(MainWindowPathsTest, StatusLineBlinksWhileItemsAreMissingAndStaysAfterACleanAnalysis)
@@ -228,12 +228,25 @@ TEST_P(MainWindowPathsTest, AFileThatCannotBeReadKeepsTheLoadedCollection)
     }
 }
 
-TEST_F(MainWindowTest, CancellingTheOpenDialogChangesNothing)
+// Cancelled on the start page, the start page stays; from the report or the
+// log, the review is shown, as a chosen file would show it.
+TEST_F(MainWindowTest, CancellingTheOpenDialogChangesNothingButTheTab)
 {
+    QTabWidget *tabs = window.form->MainTabControl();
     window.open(QString());
-    EXPECT_EQ(window.form->MainTabControl()->currentWidget()->objectName(),
-              QStringLiteral("StartPage"));
+    EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("StartPage"));
     EXPECT_EQ(window.form->windowTitle(), kApplicationTitle);
+
+    window.open(collectionWithMissing(0));
+    const QString title = window.form->windowTitle();
+    const std::pair<const char *, const char *> cases[] = {
+        {"StartPage", "StartPage"}, {"Reporting", "OpenItem"}, {"Logging", "OpenItem"}};
+    for (const auto &[from, to] : cases) {
+        tabs->setCurrentWidget(window.child<QWidget>(from));
+        window.open(QString());
+        EXPECT_EQ(tabs->currentWidget()->objectName(), QString::fromLatin1(to)) << from;
+        EXPECT_EQ(window.form->windowTitle(), title);
+    }
 }
 
 TEST_F(MainWindowTest, DonationButtonOpensTheDonationPageAndIsHiddenWithoutOne)

@@ -4,6 +4,9 @@
 #include "support/PathStyles.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QMap>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -105,6 +108,33 @@ TEST_P(WindowKeyboardTest, CtrlOOpensF1HelpsAndCtrlQQuits)
 
     QTest::keyClick(window.form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window.form->isVisible());
+}
+
+// Alt and a letter press a control; no two controls shown together share a
+// letter, so none of them is left unreachable by it.
+TEST_P(WindowKeyboardTest, EveryControlShownHasAMnemonicOfItsOwn)
+{
+    QMap<QString, QString> holders; // letter -> control
+    for (QAbstractButton *control : window.form->findChildren<QAbstractButton *>()) {
+        if (!control->isVisible() || control->objectName().isEmpty())
+            continue;
+        const QString key = QKeySequence::mnemonic(control->text()).toString();
+        const std::string name = control->objectName().toStdString();
+        EXPECT_FALSE(key.isEmpty()) << name << " has no mnemonic: " << control->text().toStdString();
+        if (key.isEmpty())
+            continue;
+        EXPECT_FALSE(holders.contains(key))
+            << name << " shares " << key.toStdString() << " with "
+            << holders.value(key).toStdString();
+        holders.insert(key, control->objectName());
+    }
+    EXPECT_GE(holders.size(), 8);
+
+    // A check box ticks by its letter as a button presses.
+    auto *missingOnly = window.child<QCheckBox>("ShowMissingOnly");
+    ASSERT_FALSE(missingOnly->isChecked());
+    QTest::keyClick(window.form.get(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(missingOnly->isChecked());
 }
 
 TEST_P(WindowKeyboardTest, EnterOnAFolderExcludesItsItems)

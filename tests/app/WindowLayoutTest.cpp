@@ -123,6 +123,9 @@ TEST_P(WindowLayoutTest, AtStartTheHeaderAndTheStatusLineSitAtTheTop)
     settle();
     EXPECT_EQ(window.form->size(), QSize(1107, 761));
     EXPECT_EQ(placeOf("TopLayout").topLeft(), QPoint(0, 0));
+    // On the start page the status line shows once it has something to say.
+    window.open(window.place("Absent.json"));
+    settle();
     EXPECT_EQ(placeOf("Layout2").top(), placeOf("TopLayout").bottom() + 1);
     // A left margin before the status text.
     EXPECT_GE(placeOf("AnalysisLabel").left(), 8);
