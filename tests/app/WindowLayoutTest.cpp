@@ -11,6 +11,7 @@
 #include "review/ScaledPicture.h"
 #include "support/PathStyles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -55,6 +56,10 @@ protected:
         window.form->setDonationAddress(QStringLiteral("https://donate.invalid/"));
         window.form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
+        // The header says what OBS Studio answered before anything is measured.
+        auto *connect = window.child<QPushButton>("LiveConnectButton");
+        ASSERT_TRUE(QTest::qWaitFor([connect] { return connect->isEnabled(); }));
+        settle();
     }
 
     QWidget *named(const char *name) const
@@ -72,8 +77,10 @@ protected:
     bool shown(const QWidget *widget) const { return widget->isVisibleTo(window.form.get()); }
     void settle() const
     {
-        QApplication::processEvents();
-        QApplication::processEvents();
+        // A changed text asks each layout around it in turn, one posted
+        // event a level.
+        for (int level = 0; level < 6; ++level)
+            QApplication::processEvents();
     }
 
     // Whether widget is whole: inside every widget around it up to the
@@ -108,9 +115,27 @@ protected:
         return buttons;
     }
 
+    // No label or button is given less room than it needs, which would cut
+    // its text or push it onto its neighbours.
+    void expectNothingSqueezed() const
+    {
+        for (QWidget *control : window.form->findChildren<QWidget *>()) {
+            if (!shown(control) ||
+                !(qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control)))
+                continue;
+            const QSize hint = control->minimumSizeHint();
+            const QSize needed(control->minimumWidth() > 0 ? control->minimumWidth() : hint.width(),
+                               control->minimumHeight() > 0 ? control->minimumHeight()
+                                                            : hint.height());
+            EXPECT_GE(control->width(), needed.width()) << control->objectName().toStdString();
+            EXPECT_GE(control->height(), needed.height()) << control->objectName().toStdString();
+        }
+    }
+
     // Every shown button is whole once scrolled to, and none covers another.
     void expectButtonsReachableAndApart() const
     {
+        expectNothingSqueezed();
         const auto buttons = shownButtons();
         for (QPushButton *button : buttons) {
             EXPECT_GT(button->width(), 0) << button->objectName().toStdString();
@@ -186,6 +211,7 @@ protected:
     // the named neighbours do not overlap.
     void expectWholeAndApart() const
     {
+        expectNothingSqueezed();
         for (const char *name : kWholeControls) {
             QWidget *widget = named(name);
             if (!widget || !shown(widget))
@@ -343,13 +369,18 @@ TEST_P(WindowLayoutTest, ALongStatusMessageIsShortenedInsteadOfWideningTheWindow
         sources.push_back({QStringLiteral("A source with a rather long name, number %1").arg(i),
                            window.place(QStringLiteral("gone%1.png").arg(i))});
     window.open(window.collection("Show.json", "Show", sources));
+    // Where the screen is too small for the header the page is wider than
+    // the window; the message widens neither.
+    QWidget *page = window.child<QScrollArea>("PageScrollArea")->widget();
     const int width = window.form->width();
+    const int pageWidth = page->width();
     window.child<QPushButton>("MigrateButton")->click();
     settle();
     auto *status = window.child<StatusLineLabel>("AnalysisLabel");
-    ASSERT_GT(status->fontMetrics().horizontalAdvance(status->text()), window.form->width());
+    ASSERT_GT(status->fontMetrics().horizontalAdvance(status->text()), pageWidth);
     EXPECT_EQ(window.form->width(), width);
-    EXPECT_LE(placeOf("AnalysisLabel").right(), window.form->width());
+    EXPECT_EQ(page->width(), pageWidth);
+    EXPECT_LE(status->mapTo(page, QPoint(status->width(), 0)).x(), pageWidth);
     EXPECT_TRUE(status->shownText().endsWith(QChar(0x2026))) << status->shownText().toStdString();
     EXPECT_LE(status->fontMetrics().horizontalAdvance(status->shownText()),
               status->contentsRect().width());
