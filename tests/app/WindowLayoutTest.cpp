@@ -338,6 +338,25 @@ TEST_P(WindowLayoutTest, AtTheSmallestSizeNothingOverlapsOrIsCut)
     }
 }
 
+TEST_P(WindowLayoutTest, AtTheSmallestSizeTabScrollsTheControlItReachesIntoView)
+{
+    openFixture();
+    window.form->resize(window.form->minimumSize());
+    settle();
+    auto *page = window.child<QScrollArea>("PageScrollArea");
+    page->ensureWidgetVisible(named("Button1"), 0, 0);
+    settle();
+    const QRect view(page->viewport()->mapTo(window.form.get(), QPoint()),
+                     page->viewport()->size());
+    ASSERT_FALSE(view.contains(placeOf("MigrateButton"))); // below the view at first
+
+    named("MasterListBox")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), named("MigrateButton"));
+    EXPECT_TRUE(view.contains(placeOf("MigrateButton")));
+}
+
 TEST_P(WindowLayoutTest, NoDividerPositionHidesAButtonOrPutsOneOnTheArrow)
 {
     openFixture();
