@@ -21,7 +21,7 @@ QMargins expectedFrame(const QMargins &reported)
     if (!reported.isNull())
         return reported;
     // A title bar and thin borders, as most desktops draw them.
-    return {8, 32, 8, 8};
+    return {8, 31, 8, 8};
 }
 
 } // namespace tessary
