@@ -1,5 +1,6 @@
 #include "app/DrawnSplitter.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace tessary {
@@ -76,15 +77,29 @@ DrawnSplitter::DrawnSplitter(Qt::Orientation orientation, QString dividerName, Q
     setChildrenCollapsible(false);
 }
 
-void DrawnSplitter::addSide(QWidget *side, int stretch)
+void DrawnSplitter::keepWhole(QWidget *side)
 {
-    // At least kMinimumSide, and never less than the side needs to show its
-    // controls whole.
     const QSize needed = side->minimumSizeHint();
     if (orientation() == Qt::Horizontal)
         side->setMinimumWidth(qMax(kMinimumSide, needed.width()));
     else
         side->setMinimumHeight(qMax(kMinimumSide, needed.height()));
+}
+
+bool DrawnSplitter::eventFilter(QObject *watched, QEvent *event)
+{
+    // What a side needs changes with its style, its texts and the controls
+    // it shows; its layout has taken the change in by the time this runs.
+    if (event->type() == QEvent::LayoutRequest && watched->isWidgetType() &&
+        indexOf(static_cast<QWidget *>(watched)) >= 0)
+        keepWhole(static_cast<QWidget *>(watched));
+    return QSplitter::eventFilter(watched, event);
+}
+
+void DrawnSplitter::addSide(QWidget *side, int stretch)
+{
+    keepWhole(side);
+    side->installEventFilter(this);
     addWidget(side);
     setStretchFactor(indexOf(side), stretch);
     // The first side's handle is never shown; the one before the second side

@@ -62,13 +62,18 @@ public:
     DrawnSplitter(Qt::Orientation orientation, QString dividerName, QString barName, int endMargin,
                   QWidget *parent = nullptr);
 
-    // Adds a side; it keeps at least kMinimumSide along the splitter.
+    // Adds a side; it keeps at least kMinimumSide along the splitter, and
+    // never less than it needs to show its controls whole, however far the
+    // divider is dragged.
     void addSide(QWidget *side, int stretch);
 
 protected:
     QSplitterHandle *createHandle() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepWhole(QWidget *side);
+
     QString m_dividerName;
     QString m_barName;
     int m_endMargin;

@@ -1,5 +1,6 @@
-// The area "Layout3" right of the preview: a background picture with the
-// migrate button near its upper left corner, and the hidden type list.
+// The area "Layout3" right of the preview: the migration buttons in two
+// columns at its upper left corner, the picture of tiles moving between two
+// boxes beside or below them, never under a button, and the hidden type list.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +11,7 @@ class QRect;
 
 namespace tessary {
 
+class ScaledPicture;
 class WrapButton;
 
 class MigrationArea : public QWidget
@@ -30,15 +32,18 @@ public:
 
     void setTypes(const QStringList &types);
 
+    // Room for every button, whole and apart; a divider stops here.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // A child button at a fixed place above the background picture.
+    // A child button at a fixed place of the button grid.
     WrapButton *placedButton(const QString &text, const QString &name, const QString &toolTip,
                              const QRect &place);
 
-    QWidget *m_image1;
+    ScaledPicture *m_image1;
     QPushButton *m_migrateButton;
     QPushButton *m_locateButton;
     QPushButton *m_packButton;

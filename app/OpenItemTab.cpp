@@ -64,7 +64,7 @@ OpenItemTab::OpenItemTab(ReviewModel &model, SystemShell &shell, PreviewPictures
                                       QStringLiteral("Rectangle4"), 5, rows);
     layout6->setObjectName(QStringLiteral("Layout6"));
     m_exclusions = new ExclusionPanel(layout6);
-    m_showMissingOnly = new QCheckBox(QStringLiteral("Show missing only"));
+    m_showMissingOnly = new QCheckBox(QStringLiteral("S&how missing only"));
     m_showMissingOnly->setObjectName(QStringLiteral("ShowMissingOnly"));
     m_itemActionStatus = new StatusLineLabel;
     m_itemActionStatus->setObjectName(QStringLiteral("ItemActionStatus"));

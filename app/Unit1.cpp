@@ -8,9 +8,11 @@
 #include "app/ItemPictures.h"
 #include "app/LivePanel.h"
 #include "app/OpenItemTab.h"
+#include "app/ScrollingPage.h"
 #include "app/StartPage.h"
 #include "app/StatusLineLabel.h"
 #include "app/UserDialogsQuestions.h"
+#include "app/WindowPlacement.h"
 #include "core/AppInfo.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
@@ -39,10 +41,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <utility>
 
 namespace tessary {
@@ -110,7 +115,7 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     // Until the first open the tab control is hidden and this takes the
     // height, so the header and the status line stay at the top.
     column->addStretch(0);
-    setCentralWidget(central);
+    setCentralWidget(scrollingPage(central, this));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 
     m_errortimer.setObjectName(QStringLiteral("Errortimer"));
@@ -549,6 +554,13 @@ void TForm1::Button4Click()
 
 void TForm1::showEvent(QShowEvent *event)
 {
+    if (!m_placed) {
+        // Before it is first mapped: inside the free area of its screen.
+        m_placed = true;
+        const QMargins frame =
+            expectedFrame(windowHandle() ? windowHandle()->frameMargins() : QMargins());
+        setGeometry(windowPlacement(screen()->availableGeometry(), size(), minimumSize(), frame));
+    }
     QMainWindow::showEvent(event);
     // Without a display (tests, benchmarks) nothing is ever shown or played.
     static constexpr int kAfterFirstPaintMs = 300;

@@ -39,9 +39,11 @@ class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Below this the controls would overlap or be cut.
-    static constexpr int kMinimumWidth = 900;
-    static constexpr int kMinimumHeight = 620;
+    // Small enough for a 1366 by 768 screen and for 1920 by 1080 at a scale
+    // of 2, with the frame and a task bar; below what the controls need, the
+    // content scrolls.
+    static constexpr int kMinimumWidth = 800;
+    static constexpr int kMinimumHeight = 450;
 
     explicit TForm1(WindowServices services = {}, QWidget *parent = nullptr);
     ~TForm1() override;
@@ -180,6 +182,7 @@ private:
     QString m_statusDetails;            // and its tool tip
     bool m_openedFromStartPage = false; // where a file that cannot be read leads back to
     bool m_playerPrepared = false;      // the preview's back-end was started
+    bool m_placed = false;              // opened inside its screen's free area
     QString m_donationAddress;
     ReviewModel *m_reviewModel = nullptr;
 

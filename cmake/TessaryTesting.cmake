@@ -1,7 +1,8 @@
 # tessary_add_test(<name> SOURCES <files...> LIBS <libs...> [QT])
 # Builds one GoogleTest program and registers its cases with CTest.
 # QT: the program gets a QApplication before the cases run; its main puts
-# Qt on the offscreen platform, so no test needs a display.
+# Qt on the offscreen platform, so no test needs a display, with a screen of
+# 1920 by 1080 (tests/support/screens).
 include(GoogleTest)
 
 function(tessary_add_test name)
@@ -12,6 +13,8 @@ function(tessary_add_test name)
     endif()
     if(ARG_QT)
         target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+        target_compile_definitions(${name} PRIVATE
+            TESSARY_TEST_SCREEN="${PROJECT_SOURCE_DIR}/tests/support/screens/desktop-1920x1080.json")
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
     else()
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -15,14 +15,23 @@ void ScaledPicture::setPicture(const QPixmap &picture)
     update();
 }
 
+QRect ScaledPicture::pictureRect() const
+{
+    const QRect area = contentsRect();
+    if (m_picture.isNull() || area.isEmpty())
+        return {};
+    QSize size = m_picture.size();
+    size.scale(area.size(), Qt::KeepAspectRatio);
+    QRect target(QPoint(), size);
+    target.moveCenter(area.center());
+    return target;
+}
+
 void ScaledPicture::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    const QRect target = pictureRect();
+    if (target.isEmpty())
         return;
-    QSize size = m_picture.size();
-    size.scale(this->size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(), size);
-    target.moveCenter(rect().center());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, m_picture);

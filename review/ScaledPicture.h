@@ -1,5 +1,6 @@
-// A picture that fills its area, scaled to fit with its aspect kept and
-// centred. An empty picture shows only the background behind it.
+// A picture that fills its area (inside its contents margins), scaled to fit
+// with its aspect kept and centred. An empty picture shows only the
+// background behind it.
 #pragma once
 
 #include <QPixmap>
@@ -16,6 +17,8 @@ public:
     const QPixmap &picture() const { return m_picture; }
     void setPicture(const QPixmap &picture);
     void clear() { setPicture(QPixmap()); }
+    // Where the picture is drawn; empty when nothing is.
+    QRect pictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeySequence>
-#include <QMap>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -120,12 +120,12 @@ TEST_P(WindowKeyboardTest, EveryControlShownHasAMnemonicOfItsOwn)
             continue;
         const QString key = QKeySequence::mnemonic(control->text()).toString();
         const std::string name = control->objectName().toStdString();
-        EXPECT_FALSE(key.isEmpty()) << name << " has no mnemonic: " << control->text().toStdString();
+        EXPECT_FALSE(key.isEmpty())
+            << name << " has no mnemonic: " << control->text().toStdString();
         if (key.isEmpty())
             continue;
-        EXPECT_FALSE(holders.contains(key))
-            << name << " shares " << key.toStdString() << " with "
-            << holders.value(key).toStdString();
+        EXPECT_FALSE(holders.contains(key)) << name << " shares " << key.toStdString() << " with "
+                                            << holders.value(key).toStdString();
         holders.insert(key, control->objectName());
     }
     EXPECT_GE(holders.size(), 8);
@@ -134,7 +134,8 @@ TEST_P(WindowKeyboardTest, EveryControlShownHasAMnemonicOfItsOwn)
     auto *missingOnly = window.child<QCheckBox>("ShowMissingOnly");
     ASSERT_FALSE(missingOnly->isChecked());
     QTest::keyClick(window.form.get(), Qt::Key_H, Qt::AltModifier);
-    EXPECT_TRUE(missingOnly->isChecked());
+    // A mnemonic presses the way a click looks: a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return missingOnly->isChecked(); }, 2000));
 }
 
 TEST_P(WindowKeyboardTest, EnterOnAFolderExcludesItsItems)

@@ -1,20 +1,29 @@
 // Where the window's controls lie: at start, with a collection open, when the
-// window grows and at its smallest. Positions are checked as the user sees
-// them: inside the window, inside their parent, not on top of each other.
+// window grows, at its smallest and with the dividers dragged to their ends.
+// Positions are checked as the user sees them: inside the window, inside
+// their parent, not on top of each other. The layout test also runs on a
+// 1366 by 768 screen and on 1920 by 1080 at a scale of 2
+// (tests/app/CMakeLists.txt), so everything here holds on each.
 #include "app/StatusLineLabel.h"
 #include "app/WindowHarness.h"
 #include "review/ReviewListView.h"
 #include "review/ReviewModel.h"
+#include "review/ScaledPicture.h"
 #include "support/PathStyles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTest>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -29,6 +38,13 @@ const char *const kWholeControls[] = {
     "Button1",       "Button2",       "CBlogo",          "AnalysisLabel", "Label2",
     "Button3",       "Button7",       "Label1",          "Folderlist",    "ShowMissingOnly",
     "MasterListBox", "MigrateButton", "DisplayFileImage"};
+// The migration area's buttons; only some show at a time, all fit at once.
+const char *const kMigrationButtons[] = {"MigrateButton", "PackButton", "LocateButton",
+                                         "UnpackButton", "SaveRelinkedButton"};
+const char *const kDividers[] = {"Splitter1", "Splitter2", "Splitter3"};
+// The drawn arrow's bounds in the migration picture, which is 480 by 360,
+// its stroke included.
+const QRectF kArrowInPicture(193, 193, 92, 34);
 
 class WindowLayoutTest : public ::testing::TestWithParam<PathStyle>
 {
@@ -40,6 +56,10 @@ protected:
         window.form->setDonationAddress(QStringLiteral("https://donate.invalid/"));
         window.form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
+        // The header says what OBS Studio answered before anything is measured.
+        auto *connect = window.child<QPushButton>("LiveConnectButton");
+        ASSERT_TRUE(QTest::qWaitFor([connect] { return connect->isEnabled(); }));
+        settle();
     }
 
     QWidget *named(const char *name) const
@@ -49,15 +69,130 @@ protected:
         return widget;
     }
     // A control's rectangle in window coordinates.
-    QRect placeOf(const char *name) const
+    QRect placeOf(const QWidget *widget) const
     {
-        QWidget *widget = named(name);
         return QRect(widget->mapTo(window.form.get(), QPoint()), widget->size());
     }
+    QRect placeOf(const char *name) const { return placeOf(named(name)); }
+    bool shown(const QWidget *widget) const { return widget->isVisibleTo(window.form.get()); }
     void settle() const
     {
-        QApplication::processEvents();
-        QApplication::processEvents();
+        // A changed text asks each layout around it in turn, one posted
+        // event a level.
+        for (int level = 0; level < 6; ++level)
+            QApplication::processEvents();
+    }
+
+    // Whether widget is whole: inside every widget around it up to the
+    // window's page, and, when it is no larger than the window's view of the
+    // page, inside that view once the page is scrolled to it.
+    bool scrolledIntoViewWhole(QWidget *widget) const
+    {
+        auto *page = window.child<QScrollArea>("PageScrollArea");
+        for (QWidget *outer = widget->parentWidget(); outer != page->viewport();
+             outer = outer->parentWidget()) {
+            const QRect inOuter(widget->mapTo(outer, QPoint()), widget->size());
+            if (!outer->rect().contains(inOuter))
+                return false;
+        }
+        QWidget *view = page->viewport();
+        if (widget->width() > view->width() || widget->height() > view->height())
+            return true; // a stretching control, as wide or high as the page
+        page->ensureWidgetVisible(widget, 0, 0);
+        settle();
+        return QRect(view->mapTo(window.form.get(), QPoint()), view->size())
+                   .contains(placeOf(widget)) &&
+               window.form->rect().contains(placeOf(widget));
+    }
+
+    // The shown push buttons of the header and the current tab.
+    std::vector<QPushButton *> shownButtons() const
+    {
+        std::vector<QPushButton *> buttons;
+        for (QPushButton *button : window.form->findChildren<QPushButton *>())
+            if (shown(button))
+                buttons.push_back(button);
+        return buttons;
+    }
+
+    // No label or button is given less room than it needs, which would cut
+    // its text or push it onto its neighbours.
+    void expectNothingSqueezed() const
+    {
+        for (QWidget *control : window.form->findChildren<QWidget *>()) {
+            if (!shown(control) ||
+                !(qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control)))
+                continue;
+            const QSize hint = control->minimumSizeHint();
+            const QSize needed(control->minimumWidth() > 0 ? control->minimumWidth() : hint.width(),
+                               control->minimumHeight() > 0 ? control->minimumHeight()
+                                                            : hint.height());
+            EXPECT_GE(control->width(), needed.width()) << control->objectName().toStdString();
+            EXPECT_GE(control->height(), needed.height()) << control->objectName().toStdString();
+        }
+    }
+
+    // Every shown button is whole once scrolled to, and none covers another.
+    void expectButtonsReachableAndApart() const
+    {
+        expectNothingSqueezed();
+        const auto buttons = shownButtons();
+        for (QPushButton *button : buttons) {
+            EXPECT_GT(button->width(), 0) << button->objectName().toStdString();
+            EXPECT_TRUE(scrolledIntoViewWhole(button)) << button->objectName().toStdString();
+        }
+        for (std::size_t a = 0; a < buttons.size(); ++a)
+            for (std::size_t b = a + 1; b < buttons.size(); ++b)
+                EXPECT_FALSE(placeOf(buttons[a]).intersects(placeOf(buttons[b])))
+                    << buttons[a]->objectName().toStdString() << " overlaps "
+                    << buttons[b]->objectName().toStdString();
+    }
+
+    // The migration picture's arrow in window coordinates; empty while the
+    // picture has no room.
+    QRect arrowPlace() const
+    {
+        auto *image = window.child<ScaledPicture>("Image1");
+        const QRect drawn = image->pictureRect();
+        if (drawn.isEmpty())
+            return {};
+        const double scale = double(drawn.width()) / image->picture().width();
+        const QRect arrow(drawn.x() + qFloor(kArrowInPicture.x() * scale),
+                          drawn.y() + qFloor(kArrowInPicture.y() * scale),
+                          qCeil(kArrowInPicture.width() * scale) + 1,
+                          qCeil(kArrowInPicture.height() * scale) + 1);
+        return QRect(image->mapTo(window.form.get(), arrow.topLeft()), arrow.size());
+    }
+
+    // All five migration buttons lie in their area, apart, off the arrow.
+    void expectMigrationButtonsClearOfTheArrow() const
+    {
+        const QRect arrow = arrowPlace();
+        for (const char *name : kMigrationButtons) {
+            EXPECT_TRUE(placeOf("Layout3").contains(placeOf(name))) << name;
+            EXPECT_FALSE(placeOf(name).intersects(arrow)) << name << " covers the arrow";
+        }
+    }
+
+    void showAllMigrationButtons() const
+    {
+        for (const char *name : kMigrationButtons)
+            named(name)->setVisible(true);
+        settle();
+    }
+
+    // Drags a divider by the mouse; a far drag ends where the divider stops.
+    void dragDivider(const char *name, int by) const
+    {
+        auto *handle = window.child<QSplitterHandle>(name);
+        ASSERT_NE(handle, nullptr) << name;
+        const QPoint from = handle->rect().center();
+        const QPoint to =
+            from + (handle->orientation() == Qt::Horizontal ? QPoint(by, 0) : QPoint(0, by));
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, to);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        settle();
     }
 
     void openFixture()
@@ -76,29 +211,26 @@ protected:
     // the named neighbours do not overlap.
     void expectWholeAndApart() const
     {
-        const QRect client = window.form->rect();
+        expectNothingSqueezed();
         for (const char *name : kWholeControls) {
             QWidget *widget = named(name);
-            if (!widget || !widget->isVisibleTo(window.form.get()))
+            if (!widget || !shown(widget))
                 continue;
-            EXPECT_TRUE(client.contains(placeOf(name))) << name;
-            const QRect inParent(widget->pos(), widget->size());
-            EXPECT_TRUE(widget->parentWidget()->rect().contains(inParent)) << name;
+            EXPECT_TRUE(scrolledIntoViewWhole(widget)) << name;
             EXPECT_GT(widget->width(), 0) << name;
             EXPECT_GT(widget->height(), 0) << name;
         }
-        auto shown = [&](const char *name) { return named(name)->isVisibleTo(window.form.get()); };
         auto expectApart = [&](const auto &names) {
             for (std::size_t a = 0; a < std::size(names); ++a)
                 for (std::size_t b = a + 1; b < std::size(names); ++b)
-                    if (shown(names[a]) && shown(names[b])) {
+                    if (shown(named(names[a])) && shown(named(names[b]))) {
                         EXPECT_FALSE(placeOf(names[a]).intersects(placeOf(names[b])))
                             << names[a] << " overlaps " << names[b];
                     }
         };
         expectApart(kHeaderControls);
         expectApart(kExclusionControls);
-        if (shown("OpenItem")) {
+        if (shown(named("OpenItem"))) {
             // Wrapped labels get every line they need.
             for (const char *name : {"Label1", "Label2"}) {
                 auto *label = window.child<QLabel>(name);
@@ -118,10 +250,24 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(BothStyles, WindowLayoutTest, bothPathStyles(), pathStyleName);
 
-TEST_P(WindowLayoutTest, AtStartTheHeaderAndTheStatusLineSitAtTheTop)
+TEST_P(WindowLayoutTest, AtStartTheWindowLiesInsideTheScreensFreeArea)
 {
     settle();
-    EXPECT_EQ(window.form->size(), QSize(1107, 761));
+    const QRect available = window.form->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.form->frameGeometry()))
+        << "frame " << window.form->frameGeometry().width() << "x"
+        << window.form->frameGeometry().height();
+    // The designed size wherever it fits.
+    const QSize frame = window.form->frameGeometry().size() - window.form->size();
+    const QSize designed(1107, 761);
+    if (available.width() >= designed.width() + frame.width()) {
+        EXPECT_EQ(window.form->width(), designed.width());
+    }
+    if (available.height() >= designed.height() + frame.height()) {
+        EXPECT_EQ(window.form->height(), designed.height());
+    }
+    EXPECT_LE(window.form->width(), designed.width());
+    EXPECT_LE(window.form->height(), designed.height());
     EXPECT_EQ(placeOf("TopLayout").topLeft(), QPoint(0, 0));
     // On the start page the status line shows once it has something to say.
     window.open(window.place("Absent.json"));
@@ -134,6 +280,7 @@ TEST_P(WindowLayoutTest, AtStartTheHeaderAndTheStatusLineSitAtTheTop)
 
 TEST_P(WindowLayoutTest, TheListTakesTheExtraHeightAndItsColumnsFitTheirContent)
 {
+    window.form->resize(1107, 761);
     openFixture();
     auto *list = window.child<ReviewListView>("MasterListBox");
     const int listHeight = list->height();
@@ -177,9 +324,63 @@ TEST_P(WindowLayoutTest, AtTheSmallestSizeNothingOverlapsOrIsCut)
     EXPECT_EQ(window.form->size(), QSize(TForm1::kMinimumWidth, TForm1::kMinimumHeight));
     EXPECT_LT(window.form->minimumSize().width(), 1107);
     EXPECT_LT(window.form->minimumSize().height(), 761);
-    expectWholeAndApart();
-    for (const char *name : kWholeControls)
-        EXPECT_TRUE(named(name)->isVisibleTo(window.form.get())) << name;
+    for (const char *name : kWholeControls) {
+        EXPECT_TRUE(shown(named(name))) << name;
+        EXPECT_TRUE(scrolledIntoViewWhole(named(name))) << name;
+    }
+    // Every tab's buttons, all migration buttons included.
+    showAllMigrationButtons();
+    auto *tabs = window.child<QTabWidget>("MainTabControl");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (!tabs->isTabVisible(tab) || !tabs->isTabEnabled(tab))
+            continue;
+        tabs->setCurrentIndex(tab);
+        settle();
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        expectButtonsReachableAndApart();
+    }
+}
+
+TEST_P(WindowLayoutTest, AtTheSmallestSizeTabScrollsTheControlItReachesIntoView)
+{
+    openFixture();
+    window.form->resize(window.form->minimumSize());
+    settle();
+    auto *page = window.child<QScrollArea>("PageScrollArea");
+    page->ensureWidgetVisible(named("Button1"), 0, 0);
+    settle();
+    const QRect view(page->viewport()->mapTo(window.form.get(), QPoint()),
+                     page->viewport()->size());
+    ASSERT_FALSE(view.contains(placeOf("MigrateButton"))); // below the view at first
+
+    named("MasterListBox")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), named("MigrateButton"));
+    EXPECT_TRUE(view.contains(placeOf("MigrateButton")));
+}
+
+TEST_P(WindowLayoutTest, NoDividerPositionHidesAButtonOrPutsOneOnTheArrow)
+{
+    openFixture();
+    showAllMigrationButtons();
+    expectMigrationButtonsClearOfTheArrow();
+    EXPECT_FALSE(arrowPlace().isEmpty()); // at the opening size the picture shows
+    const QSize sizes[] = {window.form->size(), window.form->minimumSize(), QSize(1600, 500),
+                           QSize(820, 1000)};
+    for (QSize size : sizes) {
+        window.form->resize(size);
+        settle();
+        for (const char *divider : kDividers) {
+            for (int by : {-4000, 4000}) {
+                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", "
+                                                << divider << " dragged by " << by);
+                dragDivider(divider, by);
+                expectButtonsReachableAndApart();
+                expectMigrationButtonsClearOfTheArrow();
+            }
+        }
+    }
 }
 
 TEST_P(WindowLayoutTest, ALongStatusMessageIsShortenedInsteadOfWideningTheWindow)
@@ -190,12 +391,18 @@ TEST_P(WindowLayoutTest, ALongStatusMessageIsShortenedInsteadOfWideningTheWindow
         sources.push_back({QStringLiteral("A source with a rather long name, number %1").arg(i),
                            window.place(QStringLiteral("gone%1.png").arg(i))});
     window.open(window.collection("Show.json", "Show", sources));
+    // Where the screen is too small for the header the page is wider than
+    // the window; the message widens neither.
+    QWidget *page = window.child<QScrollArea>("PageScrollArea")->widget();
+    const int width = window.form->width();
+    const int pageWidth = page->width();
     window.child<QPushButton>("MigrateButton")->click();
     settle();
     auto *status = window.child<StatusLineLabel>("AnalysisLabel");
-    ASSERT_GT(status->fontMetrics().horizontalAdvance(status->text()), window.form->width());
-    EXPECT_EQ(window.form->width(), 1107);
-    EXPECT_LE(placeOf("AnalysisLabel").right(), window.form->width());
+    ASSERT_GT(status->fontMetrics().horizontalAdvance(status->text()), pageWidth);
+    EXPECT_EQ(window.form->width(), width);
+    EXPECT_EQ(page->width(), pageWidth);
+    EXPECT_LE(status->mapTo(page, QPoint(status->width(), 0)).x(), pageWidth);
     EXPECT_TRUE(status->shownText().endsWith(QChar(0x2026))) << status->shownText().toStdString();
     EXPECT_LE(status->fontMetrics().horizontalAdvance(status->shownText()),
               status->contentsRect().width());
