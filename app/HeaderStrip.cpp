@@ -1,8 +1,10 @@
 #include "app/HeaderStrip.h"
 
 #include "app/WrapButton.h"
+#include "review/ScaledPicture.h"
 
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
@@ -20,6 +22,16 @@ QLabel *picture(const QString &name, const QString &resource, QSize size, QWidge
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
+
+// The logo: at its drawn size where the header has room, smaller where it
+// has not, so that a narrow screen keeps the buttons beside it in view.
+class LogoPicture : public ScaledPicture
+{
+public:
+    using ScaledPicture::ScaledPicture;
+    QSize sizeHint() const override { return kLogoSize; }
+    static constexpr QSize kLogoSize{228, 74};
+};
 
 } // namespace
 
@@ -61,11 +73,19 @@ HeaderStrip::HeaderStrip(QWidget *parent) : QWidget(parent)
     row->addSpacing(2);
 
     auto *logoBox = new QWidget(this);
-    logoBox->setFixedWidth(246);
     auto *logoRow = new QHBoxLayout(logoBox);
     logoRow->setContentsMargins(9, 0, 9, 0);
-    logoRow->addWidget(
-        picture(QStringLiteral("CBlogo"), QStringLiteral(":/window/logo.svg"), {228, 74}, logoBox));
+    auto *logo = new LogoPicture(logoBox);
+    logo->setObjectName(QStringLiteral("CBlogo"));
+    // Drawn from twice its size, so that it stays sharp at a scale of 2.
+    QImageReader drawing(QStringLiteral(":/window/logo.svg"));
+    drawing.setScaledSize(LogoPicture::kLogoSize * 2);
+    logo->setPicture(QPixmap::fromImage(drawing.read()));
+    logo->setMinimumSize(LogoPicture::kLogoSize / 2);
+    logo->setMaximumSize(LogoPicture::kLogoSize);
+    logo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    logoRow->addWidget(logo);
     row->addWidget(logoBox);
 }
 

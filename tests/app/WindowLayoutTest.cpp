@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTest>
@@ -269,6 +270,8 @@ TEST_P(WindowLayoutTest, AtStartTheWindowLiesInsideTheScreensFreeArea)
     EXPECT_LE(window.form->width(), designed.width());
     EXPECT_LE(window.form->height(), designed.height());
     EXPECT_EQ(placeOf("TopLayout").topLeft(), QPoint(0, 0));
+    // The header fits the window's width: its logo gives way first.
+    EXPECT_EQ(window.child<QScrollArea>("PageScrollArea")->horizontalScrollBar()->maximum(), 0);
     // On the start page the status line shows once it has something to say.
     window.open(window.place("Absent.json"));
     settle();
