@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace tessary {
 
@@ -127,7 +128,8 @@ void LivePanel::offerSwitch(const QString &savedFile)
 {
     const CollectionNameRead read = readCollectionName(savedFile);
     m_switchTo = read.ok() ? read.name : QString();
-    m_switchButton->setVisible(!m_switchTo.isEmpty());
+    // Offered once OBS Studio is known to run; refresh() asks it now.
+    m_switchButton->setVisible(!m_switchTo.isEmpty() && m_status.ok());
     refresh();
 }
 
@@ -147,8 +149,9 @@ void LivePanel::onSwitched(SwitchOutcome outcome, const QString &text)
 {
     switch (outcome) {
     case SwitchOutcome::Switched:
+        // Done: nothing is left to offer.
         m_switchButton->setVisible(false);
-        say(QStringLiteral("OBS Studio opened \"%1\"").arg(m_switchTo));
+        say(QStringLiteral("OBS Studio opened \"%1\"").arg(std::exchange(m_switchTo, QString())));
         refresh();
         return;
     case SwitchOutcome::NotSwitched:
@@ -228,6 +231,8 @@ void LivePanel::onStatus(const LiveSnapshot &status)
     emit runningCollectionChanged(status.ok() ? status.collectionName : QString());
     emit liveChanged(status.ok() && status.live());
     m_openInObsLabel->setVisible(loadedIsRunning());
+    // Nobody to ask while OBS Studio does not run.
+    m_switchButton->setVisible(!m_switchTo.isEmpty() && status.ok());
     m_applyButton->setVisible(!m_offered.isEmpty() && loadedIsRunning());
     if (loadedIsRunning())
         m_link.readSnapshot(); // to compare its paths with the file's

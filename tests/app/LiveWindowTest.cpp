@@ -177,8 +177,8 @@ TEST(LiveWindowTest, OpenItInOBSClaimsASwitchOnlyWhenOBSSaysItHappened)
         ASSERT_TRUE(panel && openIt);
         panel->setSwitchWait(300ms);
         panel->offerSwitch(saved);
-        ASSERT_FALSE(openIt->isHidden());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return openIt->isEnabled(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !openIt->isHidden() && openIt->isEnabled(); }, 5000));
         openIt->click();
         if (switches) {
             ASSERT_TRUE(QTest::qWaitFor(
@@ -229,6 +229,14 @@ TEST(LiveWindowTest, ConnectToAsksTheTypedAddressAndThePasswordItWants)
         QTest::qWaitFor([&] { return status->text() == "OBS Studio is not running."; }, 5000))
         << status->text().toStdString();
 
+    // A saved collection is not offered to an OBS Studio that does not run.
+    auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+    auto *openIt = window.child<QPushButton>("OpenItInObsButton");
+    ASSERT_TRUE(panel && openIt);
+    panel->offerSwitch(window.collection("Saved.json", "Elsewhere (saved)", {}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectTo->isEnabled(); }, 5000));
+    EXPECT_TRUE(openIt->isHidden());
+
     // Cancelled: nothing changes.
     window.dialogs().nextAddress.reset();
     connectTo->click();
@@ -247,6 +255,7 @@ TEST(LiveWindowTest, ConnectToAsksTheTypedAddressAndThePasswordItWants)
         window.dialogs().passwordQuestions,
         QStringList({"OBS Studio at " + where + " asks for its WebSocket password:",
                      "OBS Studio at " + where + " refused the password. Its WebSocket password:"}));
+    EXPECT_FALSE(openIt->isHidden()); // now there is an OBS Studio to switch
     // Asking again after the connection was lost goes to the same place,
     // without asking for the password again.
     obs.dropClients();
