@@ -2,6 +2,7 @@
 // step starts it: offscreen, with its home inside the test's folder.
 #include "app/WindowHarness.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -42,6 +43,22 @@ ProgramRun runProgram(const QStringList &arguments, const TempFolder &sandbox)
     return run;
 }
 
+// Every file below folder, but the caches the system's font library keeps
+// in a home.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString file = walk.next();
+        if (!file.contains(QStringLiteral("/.cache/")))
+            files << file;
+    }
+    files.sort();
+    return files;
+}
+
 struct StartupCase
 {
     const char *what;
@@ -79,6 +96,7 @@ TEST(StartupProcess, QuitsAfterTheFirstAnalysisWithItsStatusOrWhyItFailed)
         {"help", {"--help"}, 0, "--quit-after-analysis", {}},
         {"version", {"--version"}, 0, "Tessary V 2.1\n", {}},
     };
+    const QStringList before = filesUnder(sandbox.path());
     for (const StartupCase &c : cases) {
         SCOPED_TRACE(c.what);
         const ProgramRun run = runProgram(c.arguments, sandbox);
@@ -89,6 +107,8 @@ TEST(StartupProcess, QuitsAfterTheFirstAnalysisWithItsStatusOrWhyItFailed)
             EXPECT_TRUE(run.out.contains(c.outContains)) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(c.errContains)) << run.err.toStdString();
     }
+    // No settings are kept between runs: no run left a file behind.
+    EXPECT_EQ(filesUnder(sandbox.path()), before);
 }
 
 } // namespace
