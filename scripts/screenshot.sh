@@ -182,6 +182,18 @@ save_window() {
     echo "Saved $1 ($(stat -c %s "$1") bytes)"
 }
 beside_output() { echo "$(dirname "$output")/$1"; }
+# type_into_dialog TITLE TEXT: waits for Qt's own file dialog whose caption
+# matches TITLE; its name field has the focus: TEXT replaces what it holds.
+type_into_dialog() {
+    local dialog
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "$1") ||
+        fail "the dialog \"$1\" did not appear"
+    dialog=${dialog%%$'\n'*}
+    xdotool windowfocus --sync "$dialog"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 "$2"
+    sleep 0.5
+}
 
 # The live picture opens the collection from the command line; the other
 # goes through the open dialog as a user would.
@@ -194,14 +206,7 @@ if [ -z "$live" ]; then
     # page may hold the focus): click it.
     xdotool windowfocus --sync "$window"
     xdotool mousemove --window "$window" 75 37 click 1
-    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Load OBS scene file$') ||
-        fail "the open dialog did not appear"
-    dialog=${dialog%%$'\n'*}
-    xdotool windowfocus --sync "$dialog"
-    # The file name field has the focus and "*.*" selected: type over it.
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 5 "$collection"
-    sleep 0.5
+    type_into_dialog '^Load OBS scene file$' "$collection"
     # A Return may only take the completer's suggestion: press it until the
     # dialog has gone.
     for _ in 1 2 3; do
@@ -234,13 +239,7 @@ target="$work/Evening Show media"
 mkdir -p "$target"
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers alt+m
-folder_dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Select target directory') ||
-    fail "the folder dialog did not appear"
-folder_dialog=${folder_dialog%%$'\n'*}
-xdotool windowfocus --sync "$folder_dialog"
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 5 "$target"
-sleep 0.5
+type_into_dialog '^Select target directory' "$target"
 scenes=$(dirname "$collection")
 migrated() { compgen -G "$scenes/Evening Show (migrated *).json" >/dev/null; }
 for _ in $(seq 12); do

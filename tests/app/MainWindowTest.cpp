@@ -65,17 +65,6 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(BothStyles, MainWindowPathsTest, bothPathStyles(), pathStyleName);
 
-// The tabs that can be chosen.
-QStringList shownTabs(const QTabWidget *tabs)
-{
-    QStringList names;
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->isTabVisible(i))
-            names << tabs->widget(i)->objectName();
-    }
-    return names;
-}
-
 TEST_F(MainWindowTest, StartsWithTitleEmptyStatusLineAndOnlyTheStartPage)
 {
     EXPECT_EQ(window.form->windowTitle(), QStringLiteral("Tessary V 2.1"));

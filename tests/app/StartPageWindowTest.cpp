@@ -22,16 +22,6 @@ using namespace tessary::test;
 
 namespace {
 
-QStringList shownTabs(const QTabWidget *tabs)
-{
-    QStringList names;
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->isTabVisible(i))
-            names << tabs->widget(i)->objectName();
-    }
-    return names;
-}
-
 class StartPageChecks
 {
 protected:

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTabWidget>
 #include <memory>
 #include <vector>
 
@@ -304,6 +305,17 @@ inline QString writePicture(const TempFolder &folder, const QString &name, QSize
     QDir().mkpath(QFileInfo(path).absolutePath());
     image.save(path, "PNG");
     return path;
+}
+
+// The object names of the tabs that can be chosen, in their order.
+inline QStringList shownTabs(const QTabWidget *tabs)
+{
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->isTabVisible(i))
+            names << tabs->widget(i)->objectName();
+    }
+    return names;
 }
 
 } // namespace tessary::test
