@@ -37,8 +37,12 @@ struct SnapshotRead
     }
 };
 
-// How many inputs one batch asks about (two requests each).
-constexpr qsizetype kInputsPerBatch = 250;
+// How many inputs one batch asks about (two requests each): a show's inputs
+// mostly in one. Answers that follow each other closely can wait for the
+// delayed acknowledgement of the one before (a server that sends with
+// Nagle's algorithm holds a short one back, up to 40 ms on Linux); one
+// answer for all of them never waits so.
+constexpr qsizetype kInputsPerBatch = 500;
 
 // One input's settings and filter list, as answered.
 void takeInput(SnapshotRead &read, qsizetype i, const ObsReply &settings, const ObsReply &filters)
@@ -84,9 +88,9 @@ void takeStatus(SnapshotRead &read, const QVector<ObsReply> &replies)
     read.snapshot.recording = replies.at(2).data.value(QLatin1String("outputActive")).toBool();
 }
 
-// Each input's settings and filters, asked in batches: a few messages each
-// way instead of two round trips per input, and each batch small enough to
-// be answered well within the time limit.
+// Each input's settings and filters, asked in batches: one message each
+// way for most shows instead of two round trips per input, and each batch
+// small enough to be answered well within the time limit.
 void askInputs(ObsConnection &connection, const std::shared_ptr<SnapshotRead> &read)
 {
     const qsizetype count = read->snapshot.inputs.size();
