@@ -46,23 +46,29 @@ LoadOutcome loadCollectionFile(const QString &path)
 AnalysisOutcome analyseCollection(const HeldText &JSONfile, PathStyle style,
                                   const AnalysisControl &control)
 {
-    AnalysisOutcome outcome;
     QString parseError;
     const std::optional<JsonDocument> doc =
         JsonDocument::parse(JSONfile.text(), JSONfile.form(), &parseError);
     if (!doc) {
+        AnalysisOutcome outcome;
         outcome.failure = kNotACollection + QStringLiteral("the file is not valid JSON (") +
                           parseError + QStringLiteral(")");
         return outcome;
     }
-    outcome.failure = whyNotACollection(*doc);
+    return analyseCollection(*doc, JSONfile.form(), style, control);
+}
+
+AnalysisOutcome analyseCollection(const JsonDocument &doc, const TextForm &form, PathStyle style,
+                                  const AnalysisControl &control)
+{
+    AnalysisOutcome outcome;
+    outcome.failure = whyNotACollection(doc);
     if (!outcome.failure.isEmpty())
         return outcome;
 
-    PreProcessScenes(*doc, JSONfile.form(), outcome.catalogue);
+    PreProcessScenes(doc, form, outcome.catalogue);
     const SceneAssociation association(outcome.catalogue);
-    ProcessSourcesAndStingers(*doc, JSONfile.form(), style, association, outcome.catalogue,
-                              control);
+    ProcessSourcesAndStingers(doc, form, style, association, outcome.catalogue, control);
     if (control.cancelled()) {
         outcome.catalogue = Catalogue();
         outcome.cancelled = true;

@@ -6,6 +6,7 @@
 #include "analysis/AnalysisControl.h"
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
+#include "analysis/JsonDocument.h"
 #include "core/PathStyle.h"
 
 #include <QString>
@@ -38,6 +39,10 @@ struct AnalysisOutcome
 // The scene pre-pass, then the source and transition analysis. A text that
 // is no scene collection gives an empty catalogue and says why.
 AnalysisOutcome analyseCollection(const HeldText &JSONfile, PathStyle style = hostPathStyle(),
+                                  const AnalysisControl &control = {});
+// The same for a document already parsed, its values written in form.
+AnalysisOutcome analyseCollection(const JsonDocument &doc, const TextForm &form,
+                                  PathStyle style = hostPathStyle(),
                                   const AnalysisControl &control = {});
 
 // Everything one open of a file produces.

@@ -22,6 +22,9 @@ public:
     // UTF-8 repair gives back exactly what the file names.
     static std::optional<JsonDocument> parse(const QString &text, const TextForm &readAs,
                                              QString *error = nullptr);
+    // A document already held as JSON values (what a running OBS Studio
+    // answered): its strings read as they are, as from a UTF-8 text.
+    static JsonDocument of(QJsonObject root) { return JsonDocument(QJsonValue(std::move(root))); }
 
     const QJsonValue &root() const { return m_root; }
 

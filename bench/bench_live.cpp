@@ -2,7 +2,9 @@
 // a tenth of them with a mask filter) against a stand-in OBS Studio on
 // loopback: connect, read every input's settings and filters, analyse. Beside
 // it, the open of the same collection from its file. Goal: the live check
-// within 3 times the file's.
+// within 3 times the file's. The stand-in answers from a thread of its own,
+// as OBS Studio answers from a process of its own: its work is not the
+// check's.
 #include "analysis/CollectionAnalysis.h"
 #include "live/LiveSession.h"
 #include "support/FakeObs.h"
@@ -12,6 +14,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
 
@@ -25,12 +28,15 @@ constexpr int kInputs = 500;
 struct RunningShow
 {
     TempFolder disk;
-    FakeObs obs;
+    QThread obsThread;
+    FakeObs *obs = new FakeObs; // deleted in its thread as that ends
+    quint16 port = 0;
+    QString password = QStringLiteral("bench");
     QString file;
 
     RunningShow()
     {
-        obs.password = QStringLiteral("bench");
+        obs->password = password;
         for (int i = 0; i < kInputs; ++i) {
             FakeObs::Input input;
             input.name = QStringLiteral("Input %1").arg(i);
@@ -50,11 +56,11 @@ struct RunningShow
                      {QStringLiteral("mask_filter_v2"),
                       QJsonObject{{"image_path",
                                    disk.write(QStringLiteral("masks/m%1.png").arg(i), "png")}}}});
-            obs.inputs << input;
+            obs->inputs << input;
         }
         LiveSnapshot snapshot;
         snapshot.collectionName = QStringLiteral("Show");
-        for (const FakeObs::Input &i : std::as_const(obs.inputs)) {
+        for (const FakeObs::Input &i : std::as_const(obs->inputs)) {
             LiveInput input{i.name, i.kind, i.kind, i.settings, {}};
             for (const auto &f : i.filters)
                 input.filters.append({f.first, f.second.first, f.second.second});
@@ -62,23 +68,27 @@ struct RunningShow
         }
         file = disk.write(QStringLiteral("Show.json"),
                           QJsonDocument(collectionJsonOf(snapshot)).toJson(QJsonDocument::Compact));
+        port = obs->port();
+        obs->moveToThread(&obsThread);
+        QObject::connect(&obsThread, &QThread::finished, obs, &QObject::deleteLater);
+        obsThread.setObjectName(QStringLiteral("stand-in OBS"));
+        obsThread.start();
+    }
+
+    ~RunningShow()
+    {
+        obsThread.quit();
+        obsThread.wait();
     }
 };
 
-RunningShow &show()
+void liveCheck(benchmark::State &state, const RunningShow &s)
 {
-    static RunningShow running;
-    return running;
-}
-
-void BM_LiveCheck(benchmark::State &state)
-{
-    RunningShow &s = show();
     for (auto _ : state) {
         ObsConnection connection;
         ObsEndpoint endpoint;
-        endpoint.port = s.obs.port();
-        endpoint.password = s.obs.password;
+        endpoint.port = s.port;
+        endpoint.password = s.password;
         connection.connectTo(endpoint);
         LiveSession session(connection);
         LiveSnapshot snapshot;
@@ -99,11 +109,9 @@ void BM_LiveCheck(benchmark::State &state)
         benchmark::DoNotOptimize(analysis);
     }
 }
-BENCHMARK(BM_LiveCheck)->Unit(benchmark::kMillisecond);
 
-void BM_FileCheck(benchmark::State &state)
+void fileCheck(benchmark::State &state, const RunningShow &s)
 {
-    RunningShow &s = show();
     for (auto _ : state) {
         const OpenedCollection opened = openCollection(s.file);
         if (opened.analysis.catalogue.SourceCount() != kInputs + kInputs / 10)
@@ -111,7 +119,6 @@ void BM_FileCheck(benchmark::State &state)
         benchmark::DoNotOptimize(opened);
     }
 }
-BENCHMARK(BM_FileCheck)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -119,6 +126,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // Made once, and gone (its thread ended) before the application.
+    const RunningShow show;
+    benchmark::RegisterBenchmark("BM_LiveCheck", [&show](benchmark::State &state) {
+        liveCheck(state, show);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FileCheck", [&show](benchmark::State &state) {
+        fileCheck(state, show);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -37,8 +37,12 @@ struct SnapshotRead
     }
 };
 
-// How many inputs one batch asks about (two requests each).
-constexpr qsizetype kInputsPerBatch = 250;
+// How many inputs one batch asks about (two requests each): a show's inputs
+// mostly in one. Answers that follow each other closely can wait for the
+// delayed acknowledgement of the one before (a server that sends with
+// Nagle's algorithm holds a short one back, up to 40 ms on Linux); one
+// answer for all of them never waits so.
+constexpr qsizetype kInputsPerBatch = 500;
 
 // One input's settings and filter list, as answered.
 void takeInput(SnapshotRead &read, qsizetype i, const ObsReply &settings, const ObsReply &filters)
@@ -60,30 +64,52 @@ void takeInput(SnapshotRead &read, qsizetype i, const ObsReply &settings, const 
     }
 }
 
-void askStatus(ObsConnection &connection, const std::shared_ptr<SnapshotRead> &read)
+// The open collection and the outputs: asked first in every batch that
+// reads them, answered in its first three replies.
+const QVector<ObsBatchRequest> &statusRequests()
 {
-    read->outstanding += 3;
-    connection.request(QStringLiteral("GetSceneCollectionList"), {}, [read](const ObsReply &r) {
-        if (!r.ok())
-            read->failWith(r);
-        read->snapshot.collectionName =
-            r.data.value(QLatin1String("currentSceneCollectionName")).toString();
-        for (const QJsonValue &name : r.data.value(QLatin1String("sceneCollections")).toArray())
-            read->snapshot.collections << name.toString();
-        read->settle();
-    });
-    connection.request(QStringLiteral("GetStreamStatus"), {}, [read](const ObsReply &r) {
-        if (!r.ok())
-            read->failWith(r);
-        read->snapshot.streaming = r.data.value(QLatin1String("outputActive")).toBool();
-        read->settle();
-    });
-    connection.request(QStringLiteral("GetRecordStatus"), {}, [read](const ObsReply &r) {
-        if (!r.ok())
-            read->failWith(r);
-        read->snapshot.recording = r.data.value(QLatin1String("outputActive")).toBool();
-        read->settle();
-    });
+    static const QVector<ObsBatchRequest> requests{{QStringLiteral("GetSceneCollectionList"), {}},
+                                                   {QStringLiteral("GetStreamStatus"), {}},
+                                                   {QStringLiteral("GetRecordStatus"), {}}};
+    return requests;
+}
+
+void takeStatus(SnapshotRead &read, const QVector<ObsReply> &replies)
+{
+    for (qsizetype i = 0; i < statusRequests().size(); ++i)
+        if (!replies.at(i).ok())
+            read.failWith(replies.at(i));
+    const QJsonObject &collections = replies.at(0).data;
+    read.snapshot.collectionName =
+        collections.value(QLatin1String("currentSceneCollectionName")).toString();
+    for (const QJsonValue &name : collections.value(QLatin1String("sceneCollections")).toArray())
+        read.snapshot.collections << name.toString();
+    read.snapshot.streaming = replies.at(1).data.value(QLatin1String("outputActive")).toBool();
+    read.snapshot.recording = replies.at(2).data.value(QLatin1String("outputActive")).toBool();
+}
+
+// Each input's settings and filters, asked in batches: one message each
+// way for most shows instead of two round trips per input, and each batch
+// small enough to be answered well within the time limit.
+void askInputs(ObsConnection &connection, const std::shared_ptr<SnapshotRead> &read)
+{
+    const qsizetype count = read->snapshot.inputs.size();
+    for (qsizetype first = 0; first < count; first += kInputsPerBatch) {
+        const qsizetype end = qMin(count, first + kInputsPerBatch);
+        QVector<ObsBatchRequest> batch;
+        batch.reserve(2 * (end - first));
+        for (qsizetype i = first; i < end; ++i) {
+            const QString &name = read->snapshot.inputs.at(i).name;
+            batch.append({QStringLiteral("GetInputSettings"), {{kInputName, name}}});
+            batch.append({QStringLiteral("GetSourceFilterList"), {{kSourceName, name}}});
+        }
+        ++read->outstanding;
+        connection.requestBatch(batch, [read, first](const QVector<ObsReply> &replies) {
+            for (qsizetype k = 0; k + 1 < replies.size(); k += 2)
+                takeInput(*read, first + k / 2, replies.at(k), replies.at(k + 1));
+            read->settle();
+        });
+    }
 }
 
 } // namespace
@@ -96,17 +122,25 @@ void LiveSession::readStatus(std::function<void(const LiveSnapshot &)> done)
 {
     auto read = std::make_shared<SnapshotRead>();
     read->done = std::move(done);
-    askStatus(connection_, read);
+    read->outstanding = 1;
+    connection_.requestBatch(statusRequests(), [read](const QVector<ObsReply> &replies) {
+        takeStatus(*read, replies);
+        read->settle();
+    });
 }
 
 void LiveSession::readSnapshot(std::function<void(const LiveSnapshot &)> done)
 {
     auto read = std::make_shared<SnapshotRead>();
     read->done = std::move(done);
-    askStatus(connection_, read);
-    ++read->outstanding;
+    read->outstanding = 1;
+    // The status and the list of inputs in one message; then the inputs.
+    QVector<ObsBatchRequest> first = statusRequests();
+    first.append({QStringLiteral("GetInputList"), {}});
     ObsConnection *connection = &connection_;
-    connection_.request(QStringLiteral("GetInputList"), {}, [read, connection](const ObsReply &r) {
+    connection_.requestBatch(first, [read, connection](const QVector<ObsReply> &replies) {
+        takeStatus(*read, replies);
+        const ObsReply &r = replies.at(statusRequests().size());
         if (!r.ok()) {
             read->failWith(r);
             read->settle();
@@ -121,25 +155,7 @@ void LiveSession::readSnapshot(std::function<void(const LiveSnapshot &)> done)
             input.kind = entry.value(QLatin1String("inputKind")).toString();
             input.unversionedKind = entry.value(QLatin1String("unversionedInputKind")).toString();
         }
-        // Each input's settings and filters, asked in batches: a few
-        // messages each way instead of two round trips per input, and each
-        // batch small enough to be answered well within the time limit.
-        for (qsizetype first = 0; first < list.size(); first += kInputsPerBatch) {
-            const qsizetype end = qMin(list.size(), first + kInputsPerBatch);
-            QVector<ObsBatchRequest> batch;
-            batch.reserve(2 * (end - first));
-            for (qsizetype i = first; i < end; ++i) {
-                const QString &name = read->snapshot.inputs.at(i).name;
-                batch.append({QStringLiteral("GetInputSettings"), {{kInputName, name}}});
-                batch.append({QStringLiteral("GetSourceFilterList"), {{kSourceName, name}}});
-            }
-            ++read->outstanding;
-            connection->requestBatch(batch, [read, first](const QVector<ObsReply> &replies) {
-                for (qsizetype k = 0; k + 1 < replies.size(); k += 2)
-                    takeInput(*read, first + k / 2, replies.at(k), replies.at(k + 1));
-                read->settle();
-            });
-        }
+        askInputs(*connection, read);
         read->settle();
     });
 }

@@ -3,7 +3,6 @@
 #include "core/PathConversions.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 namespace tessary {
@@ -33,11 +32,11 @@ QJsonObject collectionJsonOf(const LiveSnapshot &snapshot)
 
 AnalysisOutcome analyseSnapshot(const LiveSnapshot &snapshot, PathStyle style)
 {
-    // Held as the UTF-8 text it is, so every row's OBSPath is the very value
-    // OBS Studio holds.
-    const QString text =
-        QString::fromUtf8(QJsonDocument(collectionJsonOf(snapshot)).toJson(QJsonDocument::Compact));
-    return analyseCollection(HeldText(text, TextForm(TextEncoding::Utf8)), style);
+    // The values themselves, read as from a UTF-8 text, so every row's
+    // OBSPath is the very value OBS Studio holds; no text is written and
+    // parsed again.
+    return analyseCollection(JsonDocument::of(collectionJsonOf(snapshot)),
+                             TextForm(TextEncoding::Utf8), style);
 }
 
 namespace {

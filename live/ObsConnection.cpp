@@ -1,5 +1,6 @@
 #include "live/ObsConnection.h"
 
+#include "live/JsonText.h"
 #include "live/ObsAuth.h"
 
 #include <QJsonArray>
@@ -35,6 +36,19 @@ constexpr quint16 CloseUnsupportedRpcVersion = 4010;
 constexpr int EventSubscriptions = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 3) | (1 << 6);
 
 constexpr int RequestSuccess = 100;
+
+// One request's members inside its "d" (or inside a batch's list), the
+// braces around them left to the caller.
+void appendRequest(QString &out, const QString &type, const QJsonObject &data)
+{
+    if (!data.isEmpty()) {
+        out += QLatin1String("\"requestData\":");
+        jsontext::appendObject(out, data);
+        out += u',';
+    }
+    out += QLatin1String("\"requestType\":");
+    jsontext::appendString(out, type);
+}
 
 // A request's answer (inside a RequestResponse, or one of a batch's results).
 ObsReply replyOf(const QJsonObject &d)
@@ -248,7 +262,10 @@ void ObsConnection::onHello(const QJsonObject &d)
                                       challenge.value(QLatin1String("challenge")).toString()));
     }
     endpoint_.password.clear();
-    send(QJsonObject{{QStringLiteral("op"), OpIdentify}, {QStringLiteral("d"), identify}});
+    QString message;
+    jsontext::appendObject(message,
+                           {{QStringLiteral("op"), OpIdentify}, {QStringLiteral("d"), identify}});
+    send(message);
 }
 
 void ObsConnection::onResponse(const QJsonObject &d)
@@ -327,13 +344,13 @@ void ObsConnection::finish(const QString &requestId, ObsReply reply, QVector<Obs
 QString ObsConnection::request(const QString &type, const QJsonObject &data, ReplyHandler done)
 {
     const QString id = QString::number(nextId_++);
-    QJsonObject d{{QStringLiteral("requestType"), type}, {QStringLiteral("requestId"), id}};
-    if (!data.isEmpty())
-        d.insert(QStringLiteral("requestData"), data);
-
     Pending p;
     p.type = type;
-    p.message = QJsonObject{{QStringLiteral("op"), OpRequest}, {QStringLiteral("d"), d}};
+    p.message = QStringLiteral("{\"op\":%1,\"d\":{\"requestId\":").arg(OpRequest);
+    jsontext::appendString(p.message, id);
+    p.message += u',';
+    appendRequest(p.message, type, data);
+    p.message += QLatin1String("}}");
     p.done = std::move(done);
     return enqueue(id, std::move(p));
 }
@@ -341,22 +358,26 @@ QString ObsConnection::request(const QString &type, const QJsonObject &data, Rep
 QString ObsConnection::requestBatch(const QVector<ObsBatchRequest> &requests, BatchHandler done)
 {
     const QString id = QString::number(nextId_++);
-    QJsonArray list;
     Pending p;
-    for (const ObsBatchRequest &r : requests) {
-        QJsonObject one{{QStringLiteral("requestType"), r.type}};
-        if (!r.data.isEmpty())
-            one.insert(QStringLiteral("requestData"), r.data);
-        list.append(one);
-        p.batchTypes << r.type;
-    }
     p.type = QStringLiteral("RequestBatch");
-    p.message = QJsonObject{{QStringLiteral("op"), OpRequestBatch},
-                            {QStringLiteral("d"),
-                             QJsonObject{{QStringLiteral("requestId"), id},
-                                         {QStringLiteral("haltOnFailure"), false},
-                                         {QStringLiteral("executionType"), ExecutionSerialRealtime},
-                                         {QStringLiteral("requests"), list}}}};
+    // Written as text straight away: a snapshot's batches hold hundreds of
+    // requests, and a document of them would be built only to be written.
+    QString &m = p.message;
+    m = QStringLiteral("{\"op\":%1,\"d\":{\"requestId\":").arg(OpRequestBatch);
+    jsontext::appendString(m, id);
+    m += QStringLiteral(",\"haltOnFailure\":false,\"executionType\":%1,\"requests\":[")
+             .arg(ExecutionSerialRealtime);
+    m.reserve(m.size() + requests.size() * 80);
+    p.batchTypes.reserve(requests.size());
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        if (i > 0)
+            m += u',';
+        m += u'{';
+        appendRequest(m, requests.at(i).type, requests.at(i).data);
+        m += u'}';
+        p.batchTypes << requests.at(i).type;
+    }
+    m += QLatin1String("]}}");
     p.batchDone = done ? std::move(done) : [](const QVector<ObsReply> &) {};
     return enqueue(id, std::move(p));
 }
@@ -391,11 +412,10 @@ QString ObsConnection::enqueue(const QString &id, Pending p)
     return id;
 }
 
-void ObsConnection::send(const QJsonObject &message)
+void ObsConnection::send(const QString &message)
 {
     if (socket_)
-        socket_->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        socket_->sendTextMessage(message);
 }
 
 void ObsConnection::fail(ObsError error, const QString &detail)

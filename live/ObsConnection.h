@@ -111,7 +111,7 @@ private:
     struct Pending
     {
         QString type;
-        QJsonObject message; // the whole Request message, kept until sent
+        QString message; // the whole Request message's text, kept until sent
         ReplyHandler done;
         QStringList batchTypes; // a batch's requests, in order
         BatchHandler batchDone; // set for a batch
@@ -131,7 +131,7 @@ private:
     // results: a batch's replies; empty when reply stands for each of them.
     void finish(const QString &requestId, ObsReply reply, QVector<ObsReply> results = {});
     QString enqueue(const QString &id, Pending p);
-    void send(const QJsonObject &message);
+    void send(const QString &message);
     void fail(ObsError error, const QString &detail = {});
     void closeSocket();
 

@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -273,6 +274,43 @@ TEST(LiveSnapshot, ChangesCarryTheNewPathInOBSsFormInBothPathStyles)
         EXPECT_EQ(changes[1].settings,
                   QJsonObject({{"playlist",
                                 QJsonArray{QJsonObject{{"value", c.sent}, {"hidden", false}}}}}));
+    }
+}
+
+TEST(LiveSnapshot, TheAnalysisOfTheValuesIsThatOfTheCollectionTheyWriteOut)
+{
+    TempFolder disk;
+    for (const PathStyle style : {PathStyle::Windows, PathStyle::Posix}) {
+        const QString root = style == PathStyle::Windows ? "C:\\Show\\" : "/show/";
+        const QString found = disk.write("B\u00fchne \"1\"/logo.png", "png");
+        LiveSnapshot snapshot;
+        snapshot.collectionName = "Show \"live\"";
+        snapshot.inputs = {
+            {"Logo \"big\"", "image_source", "image_source", {{"file", found}}, {}},
+            {"Clip\ttab",
+             "ffmpeg_source",
+             "ffmpeg_source",
+             {{"is_local_file", true}, {"local_file", root + "clips\\\u65e5\u672c \U0001f3ac.mp4"}},
+             {{"Mask", "mask_filter_v2", {{"image_path", root + "mask\u0001.png"}}}}},
+            {"List",
+             "vlc_source_v2",
+             "vlc_source",
+             {{"playlist",
+               QJsonArray{QJsonObject{{"value", root + "a.mp4"}}, QJsonObject{{"value", found}}}},
+              {"loop", true},
+              {"volume", 0.25}},
+             {}}};
+        const QString text = QString::fromUtf8(
+            QJsonDocument(collectionJsonOf(snapshot)).toJson(QJsonDocument::Compact));
+        const Catalogue fromText =
+            analyseCollection(HeldText(text, TextForm(TextEncoding::Utf8)), style).catalogue;
+        const Catalogue fromValues = analyseSnapshot(snapshot, style).catalogue;
+        ASSERT_EQ(fromValues.SourceCount(), 5);
+        ASSERT_EQ(fromText.SourceCount(), 5);
+        EXPECT_EQ(fromValues.CollectionName, fromText.CollectionName);
+        for (int n = 1; n <= fromValues.SourceCount(); ++n)
+            EXPECT_EQ(fromValues.SourceList[n], fromText.SourceList[n])
+                << fromValues.SourceList[n].OBSPath.toStdString();
     }
 }
 

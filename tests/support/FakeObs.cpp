@@ -1,5 +1,7 @@
 #include "support/FakeObs.h"
 
+#include "live/JsonText.h"
+
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -158,8 +160,12 @@ bool FakeObs::faulted(QWebSocket *client, const QString &type)
     return false;
 }
 
-QJsonObject FakeObs::resultOf(const QString &type, const QJsonObject &data, bool &ok)
+void FakeObs::appendResult(QString &out, const QString &type, const QJsonObject &data,
+                           const QJsonValue &requestId, bool &ok)
 {
+    // Written as text directly: a batch answers hundreds of requests, and
+    // the stand-in's own work is no part of what the tests and benchmarks
+    // measure.
     received.append({type, data});
     ok = faults.value(type) != Fault::Refuse;
     QString comment;
@@ -168,13 +174,24 @@ QJsonObject FakeObs::resultOf(const QString &type, const QJsonObject &data, bool
         responseData = respond(type, data, ok, comment);
     else
         comment = QStringLiteral("No source was found by the name of `x`.");
-    QJsonObject status{{"result", ok}, {"code", ok ? 100 : 600}};
-    if (!comment.isEmpty())
-        status.insert("comment", comment);
-    QJsonObject d{{"requestType", type}, {"requestStatus", status}};
-    if (ok && !responseData.isEmpty())
-        d.insert("responseData", responseData);
-    return d;
+    out += QLatin1String("{\"requestType\":");
+    jsontext::appendString(out, type);
+    if (!requestId.isUndefined()) {
+        out += QLatin1String(",\"requestId\":");
+        jsontext::appendValue(out, requestId);
+    }
+    out += ok ? QLatin1String(",\"requestStatus\":{\"result\":true,\"code\":100")
+              : QLatin1String(",\"requestStatus\":{\"result\":false,\"code\":600");
+    if (!comment.isEmpty()) {
+        out += QLatin1String(",\"comment\":");
+        jsontext::appendString(out, comment);
+    }
+    out += u'}';
+    if (ok && !responseData.isEmpty()) {
+        out += QLatin1String(",\"responseData\":");
+        jsontext::appendObject(out, responseData);
+    }
+    out += u'}';
 }
 
 void FakeObs::afterAnswer(const QString &type, const QJsonObject &data, bool ok)
@@ -198,16 +215,19 @@ void FakeObs::answer(QWebSocket *client, const QJsonObject &request)
         return;
     }
     bool ok = false;
-    QJsonObject d = resultOf(type, data, ok);
-    d.insert("requestId", request.value("requestId"));
-    client->sendTextMessage(compact(QJsonObject{{"op", 7}, {"d", d}}));
+    QString text = QStringLiteral("{\"op\":7,\"d\":");
+    appendResult(text, type, data, request.value("requestId"), ok);
+    text += u'}';
+    client->sendTextMessage(text);
     afterAnswer(type, data, ok);
 }
 
 void FakeObs::answerBatch(QWebSocket *client, const QJsonObject &batch)
 {
     ++batchesReceived;
-    QJsonArray results;
+    QString text = QStringLiteral("{\"op\":9,\"d\":{\"requestId\":");
+    jsontext::appendValue(text, batch.value("requestId"));
+    text += QLatin1String(",\"results\":[");
     QVector<QPair<QString, QPair<QJsonObject, bool>>> done;
     for (const QJsonValue &v : batch.value("requests").toArray()) {
         const QJsonObject request = v.toObject();
@@ -219,15 +239,13 @@ void FakeObs::answerBatch(QWebSocket *client, const QJsonObject &batch)
             return;
         }
         bool ok = false;
-        QJsonObject d = resultOf(type, data, ok);
-        if (request.contains("requestId"))
-            d.insert("requestId", request.value("requestId"));
-        results.append(d);
+        if (!done.isEmpty())
+            text += u',';
+        appendResult(text, type, data, request.value("requestId"), ok);
         done.append({type, {data, ok}});
     }
-    client->sendTextMessage(compact(QJsonObject{
-        {"op", 9},
-        {"d", QJsonObject{{"requestId", batch.value("requestId")}, {"results", results}}}}));
+    text += QLatin1String("]}}");
+    client->sendTextMessage(text);
     for (const auto &r : std::as_const(done))
         afterAnswer(r.first, r.second.first, r.second.second);
 }

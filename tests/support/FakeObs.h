@@ -82,8 +82,10 @@ private:
     void answerBatch(QWebSocket *client, const QJsonObject &batch);
     // Acts out a fault that leaves the request without answer; true then.
     bool faulted(QWebSocket *client, const QString &type);
-    // One answer's d, without the request's id; ok tells how it went.
-    QJsonObject resultOf(const QString &type, const QJsonObject &data, bool &ok);
+    // One answer's d as text, with the request's id when it has one; ok
+    // tells how it went.
+    void appendResult(QString &out, const QString &type, const QJsonObject &data,
+                      const QJsonValue &requestId, bool &ok);
     void afterAnswer(const QString &type, const QJsonObject &data, bool ok);
     // The model's answer: ok, comment, responseData.
     QJsonObject respond(const QString &type, const QJsonObject &data, bool &ok, QString &comment);

@@ -1,0 +1,20 @@
+// Compact JSON text written straight into the QString a WebSocket text
+// message is sent as: no document is built and no UTF-8 made and decoded
+// again on the way out. A request to OBS Studio is mostly a few names, and a
+// snapshot asks hundreds of them at once.
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringView>
+
+namespace tessary::jsontext {
+
+// text as a JSON string, quotes included.
+void appendString(QString &out, QStringView text);
+// Any value, as QJsonDocument's compact form reads it back.
+void appendValue(QString &out, const QJsonValue &value);
+void appendObject(QString &out, const QJsonObject &object);
+
+} // namespace tessary::jsontext
