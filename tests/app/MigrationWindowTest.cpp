@@ -256,6 +256,17 @@ TEST_P(MigrationWindowTest, ClosingDuringAnAttemptAsksThenStopsAndWaits)
     EXPECT_EQ(window.form->Logging()->rectangle5Colour(), QColor(0xFFFF0000));
     EXPECT_TRUE(log().contains("no file saved")) << log().toStdString();
     EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
+    // What the stop left behind is said, its folder in the tool tip.
+    auto *status = window.child<StatusLineLabel>("AnalysisLabel");
+    EXPECT_TRUE(status->text().startsWith("Migration stopped after "))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().endsWith(
+        "copied item(s), which stay in the target folder; no new collection saved"))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->details().startsWith(window.place("target")))
+        << status->details().toStdString();
+    EXPECT_EQ(window.child<QLabel>("StripResult")->text(),
+              "Migration stopped - no new collection saved");
 }
 
 // Pack for another computer into one .zip file: the file is all that is left,
@@ -284,6 +295,8 @@ TEST_P(MigrationWindowTest, PackingIntoOneZipFileLeavesOnlyItAndOpeningItUnpacks
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Show.zip"});
     EXPECT_TRUE(window.filesIn(window.form->initialFolder()).isEmpty());
+    EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(),
+              "Packing completed - saved as Show.zip");
     window.child<QPushButton>("Button4")->click();
 
     // Opened as a collection is: extracted beside it, unpacked and opened.

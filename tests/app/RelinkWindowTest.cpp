@@ -77,6 +77,12 @@ TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
                                                          "saved."));
     EXPECT_FALSE(window.form->isAnalysing());
     EXPECT_EQ(window.form->catalogue().SourceList[1].Filename, logo);
+    // So would closing the window: No keeps it open.
+    window.form->show();
+    EXPECT_FALSE(window.form->close());
+    EXPECT_TRUE(window.form->isVisible());
+    ASSERT_EQ(window.dialogs().questions.size(), 2);
+    EXPECT_EQ(window.dialogs().questions[1], window.dialogs().questions[0]);
 
     save->click();
     const QString saved = scenes + "/Show (relinked 2024.3.7.9.5.3).json";
