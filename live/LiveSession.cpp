@@ -29,8 +29,10 @@ struct SnapshotRead
     void settle()
     {
         if (--outstanding == 0 && done) {
-            if (!snapshot.ok())
+            if (!snapshot.ok()) {
                 snapshot.inputs.clear();
+                snapshot.scenes.clear();
+            }
             auto finish = std::move(done);
             finish(snapshot);
         }
@@ -43,6 +45,20 @@ struct SnapshotRead
 // Nagle's algorithm holds a short one back, up to 40 ms on Linux); one
 // answer for all of them never waits so.
 constexpr qsizetype kInputsPerBatch = 500;
+
+// One scene's items, as answered; a scene removed since the list was read
+// has none.
+void takeScene(SnapshotRead &read, qsizetype i, const ObsReply &items)
+{
+    if (!items.ok()) {
+        if (items.error != ObsError::RequestFailed)
+            read.failWith(items);
+        return;
+    }
+    for (const QJsonValue &v : items.data.value(QLatin1String("sceneItems")).toArray())
+        read.snapshot.scenes[i].items.append(
+            v.toObject().value(QLatin1String("sourceName")).toString());
+}
 
 // One input's settings and filter list, as answered.
 void takeInput(SnapshotRead &read, qsizetype i, const ObsReply &settings, const ObsReply &filters)
@@ -88,28 +104,41 @@ void takeStatus(SnapshotRead &read, const QVector<ObsReply> &replies)
     read.snapshot.recording = replies.at(2).data.value(QLatin1String("outputActive")).toBool();
 }
 
-// Each input's settings and filters, asked in batches: one message each
-// way for most shows instead of two round trips per input, and each batch
-// small enough to be answered well within the time limit.
+// Each input's settings and filters, and each scene's items, asked in
+// batches: one message each way for most shows instead of two round trips
+// per input, and each batch small enough to be answered well within the
+// time limit. The scenes go with the last batch.
 void askInputs(ObsConnection &connection, const std::shared_ptr<SnapshotRead> &read)
 {
     const qsizetype count = read->snapshot.inputs.size();
-    for (qsizetype first = 0; first < count; first += kInputsPerBatch) {
+    const qsizetype scenes = read->snapshot.scenes.size();
+    qsizetype first = 0;
+    do {
         const qsizetype end = qMin(count, first + kInputsPerBatch);
+        const bool last = end == count;
         QVector<ObsBatchRequest> batch;
-        batch.reserve(2 * (end - first));
+        batch.reserve(2 * (end - first) + (last ? scenes : 0));
         for (qsizetype i = first; i < end; ++i) {
             const QString &name = read->snapshot.inputs.at(i).name;
             batch.append({QStringLiteral("GetInputSettings"), {{kInputName, name}}});
             batch.append({QStringLiteral("GetSourceFilterList"), {{kSourceName, name}}});
         }
+        for (qsizetype i = 0; last && i < scenes; ++i)
+            batch.append({QStringLiteral("GetSceneItemList"),
+                          {{QStringLiteral("sceneName"), read->snapshot.scenes.at(i).name}}});
+        if (batch.isEmpty())
+            return;
         ++read->outstanding;
-        connection.requestBatch(batch, [read, first](const QVector<ObsReply> &replies) {
-            for (qsizetype k = 0; k + 1 < replies.size(); k += 2)
-                takeInput(*read, first + k / 2, replies.at(k), replies.at(k + 1));
+        const qsizetype pairs = end - first;
+        connection.requestBatch(batch, [read, first, pairs](const QVector<ObsReply> &replies) {
+            for (qsizetype k = 0; k < pairs && 2 * k + 1 < replies.size(); ++k)
+                takeInput(*read, first + k, replies.at(2 * k), replies.at(2 * k + 1));
+            for (qsizetype k = 2 * pairs; k < replies.size(); ++k)
+                takeScene(*read, k - 2 * pairs, replies.at(k));
             read->settle();
         });
-    }
+        first = end;
+    } while (first < count);
 }
 
 } // namespace
@@ -137,6 +166,7 @@ void LiveSession::readSnapshot(std::function<void(const LiveSnapshot &)> done)
     // The status and the list of inputs in one message; then the inputs.
     QVector<ObsBatchRequest> first = statusRequests();
     first.append({QStringLiteral("GetInputList"), {}});
+    first.append({QStringLiteral("GetSceneList"), {}});
     ObsConnection *connection = &connection_;
     connection_.requestBatch(first, [read, connection](const QVector<ObsReply> &replies) {
         takeStatus(*read, replies);
@@ -155,6 +185,15 @@ void LiveSession::readSnapshot(std::function<void(const LiveSnapshot &)> done)
             input.kind = entry.value(QLatin1String("inputKind")).toString();
             input.unversionedKind = entry.value(QLatin1String("unversionedInputKind")).toString();
         }
+        const ObsReply &sceneList = replies.at(statusRequests().size() + 1);
+        if (!sceneList.ok()) {
+            read->failWith(sceneList);
+            read->settle();
+            return;
+        }
+        for (const QJsonValue &v : sceneList.data.value(QLatin1String("scenes")).toArray())
+            read->snapshot.scenes.append(
+                {v.toObject().value(QLatin1String("sceneName")).toString(), {}});
         askInputs(*connection, read);
         read->settle();
     });

@@ -10,6 +10,16 @@ namespace tessary {
 QJsonObject collectionJsonOf(const LiveSnapshot &snapshot)
 {
     QJsonArray sources;
+    for (const LiveScene &scene : snapshot.scenes) {
+        QJsonArray items;
+        for (const QString &item : scene.items)
+            items.append(QJsonObject{{QStringLiteral("name"), item}});
+        sources.append(QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("scene")},
+            {QStringLiteral("versioned_id"), QStringLiteral("scene")},
+            {QStringLiteral("name"), scene.name},
+            {QStringLiteral("settings"), QJsonObject{{QStringLiteral("items"), items}}}});
+    }
     for (const LiveInput &input : snapshot.inputs) {
         QJsonArray filters;
         for (const LiveFilter &f : input.filters)

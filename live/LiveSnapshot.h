@@ -31,6 +31,13 @@ struct LiveInput
     QVector<LiveFilter> filters;
 };
 
+// A scene and the names of the sources it shows, top level first.
+struct LiveScene
+{
+    QString name;
+    QStringList items;
+};
+
 struct LiveSnapshot
 {
     ObsError error = ObsError::None;
@@ -40,13 +47,15 @@ struct LiveSnapshot
     bool streaming = false;
     bool recording = false;
     QVector<LiveInput> inputs;
+    QVector<LiveScene> scenes;
 
     bool ok() const { return error == ObsError::None; }
     bool live() const { return streaming || recording; }
 };
 
-// A collection file's shape of the snapshot: "name", "sources" with "id",
-// "versioned_id", "name", "settings" and "filters", no transitions.
+// A collection file's shape of the snapshot: "name", "sources" with the
+// scenes (their items by name) and the inputs ("id", "versioned_id", "name",
+// "settings" and "filters"), no transitions.
 QJsonObject collectionJsonOf(const LiveSnapshot &snapshot);
 
 // The snapshot analysed as a loaded collection would be.

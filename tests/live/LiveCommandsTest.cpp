@@ -90,6 +90,8 @@ struct LiveShow
                    << input("Logo", "image_source", {{"file", goneImage}})
                    << input("Slides", "slideshow",
                             {{"files", QJsonArray{QJsonObject{{"value", present}}}}});
+        obs.scenes << FakeObs::Scene{QStringLiteral("Main"), {"Intro", "Logo"}}
+                   << FakeObs::Scene{QStringLiteral("Break"), {"Clip", "Logo"}};
         obs.inputs[2].filters.append(
             {QStringLiteral("Mask"),
              {QStringLiteral("mask_filter_v2"), QJsonObject{{"image_path", goneMask}}}});
@@ -131,6 +133,11 @@ TEST(LiveCommands, StatusAndCheckReportWhatOBSHoldsNow)
         EXPECT_TRUE(check.standardOutput.contains(missing)) << missing.toStdString();
     EXPECT_TRUE(check.standardOutput.contains(show.present));
     EXPECT_TRUE(check.standardOutput.contains("OBS Studio (running): Show"));
+    // The scenes OBS Studio shows each source in.
+    EXPECT_TRUE(check.standardOutput.contains("Total number of scenes: 2"))
+        << check.standardOutput.toStdString();
+    for (const char *usedIn : {"Used in: Main\n", "Used in: Break\n", "Used in: Main, Break\n"})
+        EXPECT_TRUE(check.standardOutput.contains(QString::fromUtf8(usedIn))) << usedIn;
 
     show.obs.inputs.remove(1, 2);
     EXPECT_EQ(run(show.live(CommandLine::Action::LiveCheck)).exitStatus, 0);

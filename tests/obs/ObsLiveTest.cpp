@@ -35,6 +35,7 @@ TEST_F(ObsLive, CheckListsWhatObsMissesAndRelinkMakesObsOpenItWithoutARestart)
     const std::string said = (check.out + check.err).toStdString();
     EXPECT_EQ(check.exitCode, 1) << said;
     EXPECT_TRUE(check.out.contains("OBS Studio (running): Show")) << said;
+    EXPECT_EQ(check.out.count("Used in: Main\n"), 3) << said;
     const QMap<QString, QString> items = ObsShow::items();
     for (const QString &file : items)
         EXPECT_TRUE(check.out.contains((gone + u'/' + file).toUtf8())) << said;

@@ -275,6 +275,27 @@ QJsonObject FakeObs::respond(const QString &type, const QJsonObject &data, bool 
                 {"inputName", i.name}, {"inputKind", i.kind}, {"unversionedInputKind", i.kind}});
         return {{"inputs", list}};
     }
+    if (type == QLatin1String("GetSceneList")) {
+        QJsonArray list;
+        for (qsizetype i = 0; i < scenes.size(); ++i)
+            list.append(QJsonObject{{"sceneName", scenes[i].name}, {"sceneIndex", int(i)}});
+        return {{"scenes", list}};
+    }
+    if (type == QLatin1String("GetSceneItemList")) {
+        for (const Scene &scene : std::as_const(scenes)) {
+            if (scene.name != data.value("sceneName").toString())
+                continue;
+            QJsonArray items;
+            int id = 1;
+            for (const QString &item : scene.items)
+                items.append(QJsonObject{{"sourceName", item}, {"sceneItemId", id++}});
+            return {{"sceneItems", items}};
+        }
+        ok = false;
+        comment = QStringLiteral("No source was found by the name of `%1`.")
+                      .arg(data.value("sceneName").toString());
+        return {};
+    }
     if (type == QLatin1String("GetInputSettings")) {
         const Input *i = input(data.value("inputName").toString());
         if (!i)

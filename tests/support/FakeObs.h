@@ -45,6 +45,12 @@ public:
         bool refuseSettings = false; // SetInputSettings fails for it
     };
 
+    struct Scene
+    {
+        QString name;
+        QStringList items; // the sources it shows, by name
+    };
+
     explicit FakeObs(QObject *parent = nullptr);
     ~FakeObs() override;
 
@@ -59,6 +65,7 @@ public:
     QStringList collections{QStringLiteral("Show")};
     QString currentCollection = QStringLiteral("Show");
     QVector<Input> inputs;
+    QVector<Scene> scenes;
     bool streaming = false;
     bool recording = false;
     // SetCurrentSceneCollection answers success; whether it switches (and
