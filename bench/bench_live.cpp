@@ -1,7 +1,7 @@
 // The live check of a running collection of 500 inputs (images and media,
 // a tenth of them with a mask filter) against a stand-in OBS Studio on
 // loopback: connect, read every input's settings and filters, analyse. Beside
-// it, the open of the same collection from its file. Goal: the live check
+// it, the open of the same collection from its file, as OBS Studio writes it. Goal: the live check
 // within 3 times the file's. The stand-in answers from a thread of its own,
 // as OBS Studio answers from a process of its own: its work is not the
 // check's.
@@ -25,6 +25,42 @@ namespace {
 
 constexpr int kInputs = 500;
 
+// The collection as OBS Studio saves it: indented, and each source with the
+// members OBS Studio writes for every source beside its settings (the live
+// check asks for none of them).
+QByteArray asObsSavesIt(QJsonObject collection)
+{
+    QJsonArray sources = collection.value(QStringLiteral("sources")).toArray();
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        QJsonObject source = sources.at(i).toObject();
+        const QJsonObject usual{
+            {"balance", 0.5},
+            {"deinterlace_field_order", 0},
+            {"deinterlace_mode", 0},
+            {"enabled", true},
+            {"flags", 0},
+            {"hotkeys", QJsonObject{}},
+            {"mixers", 255},
+            {"monitoring_type", 0},
+            {"muted", false},
+            {"prev_ver", 486539266},
+            {"private_settings", QJsonObject{}},
+            {"push-to-mute", false},
+            {"push-to-mute-delay", 0},
+            {"push-to-talk", false},
+            {"push-to-talk-delay", 0},
+            {"sync", 0},
+            {"volume", 1.0},
+            {"uuid",
+             QStringLiteral("6f1d2c3b-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))}};
+        for (auto member = usual.begin(); member != usual.end(); ++member)
+            source.insert(member.key(), member.value());
+        sources[i] = source;
+    }
+    collection.insert(QStringLiteral("sources"), sources);
+    return QJsonDocument(collection).toJson(QJsonDocument::Indented);
+}
+
 struct RunningShow
 {
     TempFolder disk;
@@ -32,7 +68,8 @@ struct RunningShow
     FakeObs *obs = new FakeObs; // deleted in its thread as that ends
     quint16 port = 0;
     QString password = QStringLiteral("bench");
-    QString file;
+    QString file;     // as OBS Studio saves it
+    QString bareFile; // only the values the live check reads
 
     RunningShow()
     {
@@ -66,8 +103,10 @@ struct RunningShow
                 input.filters.append({f.first, f.second.first, f.second.second});
             snapshot.inputs << input;
         }
-        file = disk.write(QStringLiteral("Show.json"),
-                          QJsonDocument(collectionJsonOf(snapshot)).toJson(QJsonDocument::Compact));
+        file = disk.write(QStringLiteral("Show.json"), asObsSavesIt(collectionJsonOf(snapshot)));
+        bareFile =
+            disk.write(QStringLiteral("Bare.json"),
+                       QJsonDocument(collectionJsonOf(snapshot)).toJson(QJsonDocument::Compact));
         port = obs->port();
         obs->moveToThread(&obsThread);
         QObject::connect(&obsThread, &QThread::finished, obs, &QObject::deleteLater);
@@ -110,10 +149,10 @@ void liveCheck(benchmark::State &state, const RunningShow &s)
     }
 }
 
-void fileCheck(benchmark::State &state, const RunningShow &s)
+void fileCheck(benchmark::State &state, const QString &file)
 {
     for (auto _ : state) {
-        const OpenedCollection opened = openCollection(s.file);
+        const OpenedCollection opened = openCollection(file);
         if (opened.analysis.catalogue.SourceCount() != kInputs + kInputs / 10)
             throw std::runtime_error("the file check found other rows");
         benchmark::DoNotOptimize(opened);
@@ -132,7 +171,11 @@ int main(int argc, char **argv)
         liveCheck(state, show);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_FileCheck", [&show](benchmark::State &state) {
-        fileCheck(state, show);
+        fileCheck(state, show.file);
+    })->Unit(benchmark::kMillisecond);
+    // The same values alone, compact: less than any file OBS Studio writes.
+    benchmark::RegisterBenchmark("BM_FileCheck_BareValues", [&show](benchmark::State &state) {
+        fileCheck(state, show.bareFile);
     })->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
