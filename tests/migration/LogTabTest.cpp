@@ -37,8 +37,8 @@ TEST(LogTab, StripColoursLogLinesAndClipboard)
 
     auto *close = tab.findChild<QPushButton *>("Button4");
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->text(), "Close");
-    EXPECT_EQ(tab.findChild<QPushButton *>("Button5")->text(), "Copy log to clipboard");
+    EXPECT_EQ(close->text(), "&Close"); // Alt+C presses it
+    EXPECT_EQ(tab.findChild<QPushButton *>("Button5")->text(), "Cop&y log to clipboard");
     QSignalSpy closed(&tab, &LogTab::Button4Clicked);
     close->click();
     EXPECT_EQ(closed.count(), 1);
