@@ -689,8 +689,8 @@ void TForm1::SaveRelinkedButtonClick()
         return;
     const SavedCollection saved = saveRelinked(*m_loaded, m_paths, m_clock);
     if (saved.saved) {
-        showMessage(tr("Saved as new collection: %1").arg(saved.path),
-                    StatusLineLabel::Tone::White);
+        showMessage(tr("Saved as new collection: %1").arg(saved.path), StatusLineLabel::Tone::White,
+                    false, tr("In %1").arg(folderPart(saved.path, m_paths.style)));
         m_livePanel->offerSwitch(saved.path);
     } else {
         showMessage(tr("The relinked collection could not be saved: %1").arg(saved.error),

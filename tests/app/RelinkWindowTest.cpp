@@ -1,6 +1,7 @@
 // Finding moved media again through the real window: the locate button, the
 // search dialog, a choice among candidates, the new analysis and the save.
 // The search walks real folders, so this runs in the host's path style.
+#include "app/StatusLineLabel.h"
 #include "app/WindowHarness.h"
 #include "relink/RelinkDialog.h"
 
@@ -87,6 +88,7 @@ TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
     save->click();
     const QString saved = scenes + "/Show (relinked 2024.3.7.9.5.3).json";
     EXPECT_TRUE(window.child<QLabel>("AnalysisLabel")->text().endsWith(saved));
+    EXPECT_EQ(window.child<StatusLineLabel>("AnalysisLabel")->details(), "In " + scenes + "/");
     const QByteArray written = readAll(saved);
     EXPECT_TRUE(written.contains(logo.toUtf8()));
     EXPECT_TRUE(written.contains("\"Show (relinked 2024.3.7.9.5.3)\""));
