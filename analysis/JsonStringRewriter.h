@@ -70,5 +70,7 @@ private:
 // value as a JSON string literal: quotes around it, '"', '\\' and control
 // characters escaped, every other character as it is.
 QString jsonStringLiteral(const QString &value);
+// The same, appended to out: no string is made for it on the way.
+void appendJsonStringLiteral(QString &out, QStringView value);
 
 } // namespace tessary

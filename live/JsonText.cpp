@@ -6,49 +6,6 @@
 
 namespace tessary::jsontext {
 
-void appendString(QString &out, QStringView text)
-{
-    static constexpr char16_t hex[] = u"0123456789abcdef";
-    out += u'"';
-    qsizetype plain = 0; // start of the run copied as it is
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
-            continue;
-        out += text.mid(plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\b':
-            out += QLatin1String("\\b");
-            break;
-        case u'\f':
-            out += QLatin1String("\\f");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            out += QLatin1String("\\u00");
-            out += QChar(hex[c >> 4]);
-            out += QChar(hex[c & 0xf]);
-        }
-    }
-    out += text.mid(plain);
-    out += u'"';
-}
-
 namespace {
 
 void appendNumber(QString &out, const QJsonValue &value)
@@ -76,7 +33,7 @@ void appendObject(QString &out, const QJsonObject &object)
         if (!first)
             out += u',';
         first = false;
-        appendString(out, it.key());
+        appendJsonStringLiteral(out, it.key());
         out += u':';
         appendValue(out, it.value());
     }
@@ -97,7 +54,7 @@ void appendValue(QString &out, const QJsonValue &value)
         appendNumber(out, value);
         break;
     case QJsonValue::String:
-        appendString(out, value.toString());
+        appendJsonStringLiteral(out, value.toString());
         break;
     case QJsonValue::Array: {
         out += u'[';

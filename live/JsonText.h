@@ -4,6 +4,8 @@
 // snapshot asks hundreds of them at once.
 #pragma once
 
+#include "analysis/JsonStringRewriter.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -11,9 +13,8 @@
 
 namespace tessary::jsontext {
 
-// text as a JSON string, quotes included.
-void appendString(QString &out, QStringView text);
-// Any value, as QJsonDocument's compact form reads it back.
+// Any value, as QJsonDocument's compact form reads it back; a string alone
+// is appendJsonStringLiteral's.
 void appendValue(QString &out, const QJsonValue &value);
 void appendObject(QString &out, const QJsonObject &object);
 

@@ -47,7 +47,7 @@ void appendRequest(QString &out, const QString &type, const QJsonObject &data)
         out += u',';
     }
     out += QLatin1String("\"requestType\":");
-    jsontext::appendString(out, type);
+    appendJsonStringLiteral(out, type);
 }
 
 // A request's answer (inside a RequestResponse, or one of a batch's results).
@@ -347,7 +347,7 @@ QString ObsConnection::request(const QString &type, const QJsonObject &data, Rep
     Pending p;
     p.type = type;
     p.message = QStringLiteral("{\"op\":%1,\"d\":{\"requestId\":").arg(OpRequest);
-    jsontext::appendString(p.message, id);
+    appendJsonStringLiteral(p.message, id);
     p.message += u',';
     appendRequest(p.message, type, data);
     p.message += QLatin1String("}}");
@@ -364,7 +364,7 @@ QString ObsConnection::requestBatch(const QVector<ObsBatchRequest> &requests, Ba
     // requests, and a document of them would be built only to be written.
     QString &m = p.message;
     m = QStringLiteral("{\"op\":%1,\"d\":{\"requestId\":").arg(OpRequestBatch);
-    jsontext::appendString(m, id);
+    appendJsonStringLiteral(m, id);
     m += QStringLiteral(",\"haltOnFailure\":false,\"executionType\":%1,\"requests\":[")
              .arg(ExecutionSerialRealtime);
     m.reserve(m.size() + requests.size() * 80);

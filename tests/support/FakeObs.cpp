@@ -175,7 +175,7 @@ void FakeObs::appendResult(QString &out, const QString &type, const QJsonObject 
     else
         comment = QStringLiteral("No source was found by the name of `x`.");
     out += QLatin1String("{\"requestType\":");
-    jsontext::appendString(out, type);
+    appendJsonStringLiteral(out, type);
     if (!requestId.isUndefined()) {
         out += QLatin1String(",\"requestId\":");
         jsontext::appendValue(out, requestId);
@@ -184,7 +184,7 @@ void FakeObs::appendResult(QString &out, const QString &type, const QJsonObject 
               : QLatin1String(",\"requestStatus\":{\"result\":false,\"code\":600");
     if (!comment.isEmpty()) {
         out += QLatin1String(",\"comment\":");
-        jsontext::appendString(out, comment);
+        appendJsonStringLiteral(out, comment);
     }
     out += u'}';
     if (ok && !responseData.isEmpty()) {
