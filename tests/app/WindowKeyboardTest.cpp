@@ -33,7 +33,10 @@ protected:
         window.form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
         QApplication::setActiveWindow(window.form.get());
-        QApplication::processEvents();
+        // Loading asks OBS Studio (here nobody listens); its buttons are
+        // disabled, and out of the Tab order, until the answer.
+        auto *connectTo = window.child<QWidget>("LiveConnectButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connectTo->isEnabled(); }, 5000));
     }
 
     std::vector<bool> marks() const
