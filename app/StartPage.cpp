@@ -1,6 +1,7 @@
 #include "app/StartPage.h"
 
 #include "app/RunningCollectionMark.h"
+#include "core/PathParts.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -177,12 +178,10 @@ void StartPage::setRunningCollection(const QString &name)
 
 void StartPage::markLoaded()
 {
-    // Windows finds a file whatever the case of its name.
-    const Qt::CaseSensitivity sameFile =
-        m_style == PathStyle::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int row = 0; row < int(m_collections.size()); ++row) {
         const bool loaded =
-            !m_loadedPath.isEmpty() && m_collections[row].path.compare(m_loadedPath, sameFile) == 0;
+            !m_loadedPath.isEmpty() &&
+            m_collections[row].path.compare(m_loadedPath, fileNameCase(m_style)) == 0;
         for (int column = NameColumn; column <= ChangedColumn; ++column) {
             QTableWidgetItem *item = m_list->item(row, column);
             QFont font = item->font();

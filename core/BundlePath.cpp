@@ -53,8 +53,7 @@ bool liesReallyInside(const QString &path, const QString &folder)
     const QString real = realPath(path);
     if (realFolder.isEmpty() || real.isEmpty())
         return false;
-    return real.startsWith(withTrailingSeparator(realFolder, host),
-                           host == PathStyle::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return real.startsWith(withTrailingSeparator(realFolder, host), fileNameCase(host));
 }
 
 QString bundlePathInside(const QString &value, const QString &folder, PathStyle style)

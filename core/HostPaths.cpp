@@ -14,10 +14,8 @@ QString HostPaths::openDialogFolder() const
 QString HostPaths::saveFolderFor(const QString &loadedFile) const
 {
     const QString folder = folderPart(loadedFile, style);
-    const Qt::CaseSensitivity cases =
-        style == PathStyle::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (const CollectionFolder &known : collectionFolders) {
-        if (withTrailingSeparator(known.path, style).compare(folder, cases) == 0)
+        if (withTrailingSeparator(known.path, style).compare(folder, fileNameCase(style)) == 0)
             return known.path;
     }
     return openDialogFolder();

@@ -24,6 +24,13 @@ QString extensionOf(QStringView path, PathStyle style);
 // The extension with a to z upper-cased and nothing else changed.
 QString upperExtensionOf(QStringView path, PathStyle style);
 
+// How names of files and folders compare: Windows finds a file whatever
+// the case of its name.
+constexpr Qt::CaseSensitivity fileNameCase(PathStyle style)
+{
+    return style == PathStyle::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
+}
+
 // Appends the separator of the style (a backslash, a slash) unless path ends
 // with one already.
 QString withTrailingSeparator(const QString &path, PathStyle style);

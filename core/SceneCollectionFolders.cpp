@@ -62,7 +62,7 @@ bool sameFolder(const QString &a, const QString &b, PathStyle style)
 {
     const QString x = QDir::cleanPath(QDir::fromNativeSeparators(a));
     const QString y = QDir::cleanPath(QDir::fromNativeSeparators(b));
-    return x.compare(y, style == PathStyle::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+    return x.compare(y, fileNameCase(style)) == 0;
 }
 
 } // namespace
