@@ -760,23 +760,9 @@ void TForm1::showUnpacked(const MovedUnpackOutcome &moved)
     m_logging->clearLog();
     m_logging->setStripColour(StripColour::Grey);
     m_logging->appendLines(lines);
-    if (!failure.isEmpty()) {
-        m_statusNote.clear();
-        m_statusDetails.clear();
-        return;
-    }
-    const UnpackOutcome &unpacked = moved.unpacked;
-    QStringList notes{tr("unpacked and saved as new collection %1 (the Log tab says what changed)")
-                          .arg(lastPart(unpacked.newFilePath, m_paths.style))};
-    if (!moved.mediaFolder.isEmpty())
-        notes << tr("media extracted into %1").arg(moved.mediaFolder);
-    if (!unpacked.leftAsIs.isEmpty())
-        notes << tr("left as they are, leading outside the bundle: %1")
-                     .arg(unpacked.leftAsIs.join(QStringLiteral(", ")));
-    if (!moved.notes().isEmpty())
-        notes << moved.notes().join(QStringLiteral("; "));
-    m_statusNote = notes.join(QStringLiteral(" - "));
-    m_statusDetails = tr("In %1").arg(folderPart(unpacked.newFilePath, m_paths.style));
+    const UnpackStatus status = unpackStatus(moved, m_paths.style);
+    m_statusNote = status.note;
+    m_statusDetails = status.details;
 }
 
 } // namespace tessary

@@ -51,6 +51,25 @@ QStringList unpackLog(const MovedUnpackOutcome &moved, PathStyle style)
     return lines;
 }
 
+UnpackStatus unpackStatus(const MovedUnpackOutcome &moved, PathStyle style)
+{
+    if (!unpackFailure(moved).isEmpty())
+        return {};
+    const UnpackOutcome &unpacked = moved.unpacked;
+    QStringList notes{QObject::tr("unpacked and saved as new collection %1 (the Log tab says what "
+                                  "changed)")
+                          .arg(lastPart(unpacked.newFilePath, style))};
+    if (!moved.mediaFolder.isEmpty())
+        notes << QObject::tr("media extracted into %1").arg(moved.mediaFolder);
+    if (!unpacked.leftAsIs.isEmpty())
+        notes << QObject::tr("left as they are, leading outside the bundle: %1")
+                     .arg(unpacked.leftAsIs.join(QStringLiteral(", ")));
+    if (!moved.notes().isEmpty())
+        notes << moved.notes().join(QStringLiteral("; "));
+    return {notes.join(QStringLiteral(" - ")),
+            QObject::tr("In %1").arg(folderPart(unpacked.newFilePath, style))};
+}
+
 MovedUnpackOutcome unpackLoaded(const LoadedCollection &loaded, const HostPaths &paths,
                                 const platform::Clock &clock)
 {

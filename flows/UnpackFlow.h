@@ -24,6 +24,16 @@ QString unpackFailure(const MovedUnpackOutcome &moved);
 // unpacked or saved is unpackFailure's.
 QStringList unpackLog(const MovedUnpackOutcome &moved, PathStyle style);
 
+// What the status line adds, after the new collection's analysis, of an
+// unpacking that saved one, and the folder its tool tip names; both empty
+// when none was saved.
+struct UnpackStatus
+{
+    QString note;
+    QString details;
+};
+UnpackStatus unpackStatus(const MovedUnpackOutcome &moved, PathStyle style);
+
 // The loaded collection, read from a bundle folder, unpacked.
 MovedUnpackOutcome unpackLoaded(const LoadedCollection &loaded, const HostPaths &paths,
                                 const platform::Clock &clock);
