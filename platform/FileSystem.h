@@ -28,6 +28,16 @@ bool fileExists(const std::u16string &path);
 // folder can be reached.
 bool isDirectoryPath(const std::u16string &path);
 
+// Both tests above in one look at the disk: File exactly when fileExists()
+// holds, Folder exactly when isDirectoryPath() holds.
+enum class Presence
+{
+    Missing,
+    File,
+    Folder,
+};
+Presence presenceOf(const std::u16string &path);
+
 // What a name itself is, a link not followed. Other: a link, a device, a
 // pipe, or a name whose attributes cannot be read.
 enum class PathKind

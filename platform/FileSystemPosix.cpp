@@ -477,6 +477,16 @@ bool isDirectoryPath(const std::u16string &path)
     return statPath(path, info) && S_ISDIR(info.st_mode);
 }
 
+Presence presenceOf(const std::u16string &path)
+{
+    struct stat info;
+    if (!statPath(path, info))
+        return Presence::Missing;
+    if (S_ISREG(info.st_mode))
+        return Presence::File;
+    return S_ISDIR(info.st_mode) ? Presence::Folder : Presence::Missing;
+}
+
 PathKind pathKind(const std::u16string &path)
 {
     std::string native;
@@ -560,8 +570,6 @@ bool copyUnnamed(int in, const struct stat &sourceInfo, const std::string &targe
     if (!out)
         return false;
     const std::string self = "/proc/self/fd/" + std::to_string(out.get());
-    if (::access(self.c_str(), F_OK) != 0)
-        return false;
     // A throwing progress callback leaves only the unnamed file, which the
     // descriptor's end frees.
     bool ok = copyContents(in, out.get(), static_cast<std::uint64_t>(sourceInfo.st_size), progress);
@@ -569,6 +577,11 @@ bool copyUnnamed(int in, const struct stat &sourceInfo, const std::string &targe
         ::fchmod(out.get(), mode);
         copyTimes(out.get(), sourceInfo);
         ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        // Without /proc the name cannot be given this way: the caller copies
+        // again under a partial name. Asked only now, it costs the many
+        // copies that succeed nothing.
+        if (!ok && ::access(self.c_str(), F_OK) != 0)
+            return false;
     }
     if (ok && !out.close()) {
         // Buffered writes failed after all: the name goes again.

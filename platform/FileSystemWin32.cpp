@@ -275,6 +275,21 @@ bool isDirectoryPath(const std::u16string &path)
            isDirectory;
 }
 
+Presence presenceOf(const std::u16string &path)
+{
+    std::wstring wide;
+    if (!toWidePath(path, wide))
+        return Presence::Missing;
+    // Opened for reading, as the file test opens it; a folder that refuses
+    // reading may still let its attributes be read, as the folder test asks.
+    bool isDirectory = false;
+    if (openedIsDirectory(wide, GENERIC_READ, isDirectory))
+        return isDirectory ? Presence::Folder : Presence::File;
+    return openedIsDirectory(wide, FILE_READ_ATTRIBUTES, isDirectory) && isDirectory
+               ? Presence::Folder
+               : Presence::Missing;
+}
+
 PathKind pathKind(const std::u16string &path)
 {
     std::wstring wide;

@@ -202,6 +202,10 @@ TEST_F(FileSystem, TellsFilesFromFoldersFromNothing)
         SCOPED_TRACE(show(c.path));
         EXPECT_EQ(platform::fileExists(c.path), c.file);
         EXPECT_EQ(platform::isDirectoryPath(c.path), c.folder);
+        // The one look of the pooled checks answers both alike.
+        EXPECT_EQ(platform::presenceOf(c.path), c.file     ? platform::Presence::File
+                                                : c.folder ? platform::Presence::Folder
+                                                           : platform::Presence::Missing);
     }
 }
 
