@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/KeptInPlace.h"
+#include "platform/PathChecks.h"
 
 #include <QString>
 #include <functional>
@@ -12,7 +13,8 @@ namespace tessary {
 
 struct AnalysisControl
 {
-    // Entries examined so far and in all; called once per entry.
+    // Distinct paths checked on disk so far and in all; called as their
+    // answers come.
     std::function<void(int done, int total)> progress;
     // True when the caller no longer wants the result.
     std::function<bool()> cancelRequested;
@@ -22,6 +24,10 @@ struct AnalysisControl
     // What stays where it is; nullopt: this host's home folders and OBS
     // Studio installations.
     std::optional<KeepRules> keepRules;
+    // How the paths are checked on disk: the pool's width and time limit,
+    // and the check itself (empty: the real disk).
+    platform::PathCheckSettings pathChecks;
+    platform::PresenceCheck presence;
 
     bool cancelled() const { return cancelRequested && cancelRequested(); }
     void report(int done, int total) const

@@ -59,6 +59,9 @@ struct TSource
     // files of filters, scripts, pages, text sources, track mattes and the
     // stingers of scene items keep their paths instead.
     bool BlocksWhenMissing = true;
+    // The disk gave no answer on this path within the time limit (an
+    // unreachable share): the row counts as missing.
+    bool NoAnswer = false;
 
     bool operator==(const TSource &o) const
     {
@@ -66,7 +69,8 @@ struct TSource
                Scenes == o.Scenes && ExludeFromMigration == o.ExludeFromMigration &&
                Valid == o.Valid && OBSPath == o.OBSPath && Icon == o.Icon &&
                IsDirectory == o.IsDirectory && OBSFilePart == o.OBSFilePart && Kept == o.Kept &&
-               MovesWithFolder == o.MovesWithFolder && BlocksWhenMissing == o.BlocksWhenMissing;
+               MovesWithFolder == o.MovesWithFolder && BlocksWhenMissing == o.BlocksWhenMissing &&
+               NoAnswer == o.NoAnswer;
     }
 };
 

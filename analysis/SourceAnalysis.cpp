@@ -8,6 +8,7 @@
 #include "core/TextBridge.h"
 #include "core/Utf8Repair.h"
 #include "platform/FileSystem.h"
+#include "platform/PathChecks.h"
 
 #include <QHash>
 #include <QVector>
@@ -43,10 +44,10 @@ enum class LaterRole
     Text,   // a text source's file: other programs keep writing it
 };
 
-// Builds the rows of one analysis and tests each on disk. Text and page
-// files, filters' files, the stingers of scene items, track mattes and
-// scripts are held back and follow all other rows, so that the rows of a
-// collection without them keep their order.
+// Builds the rows of one analysis, then tests them on disk all at once.
+// Text and page files, filters' files, the stingers of scene items, track
+// mattes and scripts are held back and follow all other rows, so that the
+// rows of a collection without them keep their order.
 class RowBuilder
 {
 public:
@@ -61,21 +62,16 @@ public:
     // A single file: an image, a media file or a stinger video.
     void addFile(const QString &name, const QString &id, const QString &path, const QString &scenes)
     {
-        TSource row = newRow(name, id, path, scenes);
-        applyFileResult(row);
-        decideKeeping(row, LaterRole::Other);
-        m_catalogue.SourceList.add(std::move(row));
+        m_first.append({newRow(name, id, path, scenes), Check::File, LaterRole::Other});
     }
 
-    // A single file of the later kinds; placed by placeLaterRows().
+    // A single file of the later kinds; placed after all other rows.
     void addLaterFile(const QString &name, const QString &id, const QString &path,
                       const QString &scenes, LaterRole role = LaterRole::Other)
     {
         TSource row = newRow(name, id, path, scenes);
-        applyFileResult(row);
         row.BlocksWhenMissing = false;
-        decideKeeping(row, role);
-        m_later.append(std::move(row));
+        m_later.append({std::move(row), Check::File, role});
     }
 
     // A script, named after its file.
@@ -84,37 +80,72 @@ public:
         TSource row =
             newRow(QString(), QStringLiteral("script"), path, QStringLiteral("* not applicable *"));
         row.Name = lastPart(row.Filename, m_style);
-        applyFileResult(row);
         row.BlocksWhenMissing = false;
-        decideKeeping(row, LaterRole::Script);
-        m_later.append(std::move(row));
+        m_later.append({std::move(row), Check::File, LaterRole::Script});
     }
 
     // An entry of a playlist or slide show file list: a file or a folder.
     void addListEntry(const QString &name, const QString &id, const QString &path,
                       const QString &scenes)
     {
-        TSource row = newRow(name, id, path, scenes);
-        // An existing file is never a folder, so most entries need one look
-        // at the disk; only the others are asked whether they are folders.
-        applyFileResult(row);
-        if (!row.Valid && IsDirectoryPath(row.Filename)) {
-            row.IsDirectory = true;
-            row.Valid = platform::isDirectoryPath(toU16(row.Filename));
-            row.Icon = row.Valid ? ItemIcon::StatusDir : ItemIcon::Status404;
-        }
-        decideKeeping(row, LaterRole::Other);
-        m_catalogue.SourceList.add(std::move(row));
+        m_first.append({newRow(name, id, path, scenes), Check::FileOrFolder, LaterRole::Other});
     }
 
-    void placeLaterRows()
+    // Tests each distinct path once, side by side, and adds the rows in
+    // their order with the answers. False when cancelled first.
+    bool finish(const AnalysisControl &control)
     {
-        for (TSource &row : m_later)
-            m_catalogue.SourceList.add(std::move(row));
-        m_later.clear();
+        QHash<QString, std::size_t> indexOf;
+        std::vector<std::u16string> paths;
+        for (const QVector<PendingRow> *rows : {&m_first, &m_later}) {
+            for (const PendingRow &pending : *rows) {
+                const QString &path = pending.row.Filename;
+                if (!path.isEmpty() && !indexOf.contains(path)) {
+                    indexOf.insert(path, paths.size());
+                    paths.push_back(toU16(path));
+                }
+            }
+        }
+        const int total = int(paths.size());
+        platform::PathCheckHooks hooks;
+        hooks.progress = [&control, total](std::size_t settled) {
+            control.report(int(settled), total);
+        };
+        hooks.stopRequested = [&control] { return control.cancelled(); };
+        const platform::PathCheckResult checked = platform::checkPaths(
+            paths,
+            control.presence ? control.presence : platform::PresenceCheck(platform::presenceOf),
+            control.pathChecks, hooks);
+        if (checked.stopped)
+            return false;
+
+        for (QVector<PendingRow> *rows : {&m_first, &m_later}) {
+            for (PendingRow &pending : *rows) {
+                const auto found = indexOf.constFind(pending.row.Filename);
+                complete(pending, found == indexOf.constEnd() ? platform::PathAnswer()
+                                                              : checked.answers[*found]);
+                m_catalogue.SourceList.add(std::move(pending.row));
+            }
+            rows->clear();
+        }
+        return true;
     }
 
 private:
+    // What the disk is asked about a row: a file, or a file and else a folder.
+    enum class Check
+    {
+        File,
+        FileOrFolder,
+    };
+
+    struct PendingRow
+    {
+        TSource row;
+        Check check;
+        LaterRole role;
+    };
+
     TSource newRow(const QString &name, const QString &id, const QString &path,
                    const QString &scenes) const
     {
@@ -132,6 +163,24 @@ private:
         row.OBSPath = path;
         row.OBSFilePart = lastPart(PathToWindows(path, m_style), m_style);
         return row;
+    }
+
+    // The file test's result, or for a list entry that is no file the
+    // folder test's; then what stays where it is.
+    void complete(PendingRow &pending, const platform::PathAnswer &answer)
+    {
+        TSource &row = pending.row;
+        row.NoAnswer = !answer.answered;
+        row.IsDirectory = false;
+        row.Valid = answer.presence == platform::Presence::File;
+        row.Icon = row.Valid ? iconForExtension(upperExtensionOf(row.Filename, m_style))
+                             : ItemIcon::Status404;
+        if (pending.check == Check::FileOrFolder && answer.presence == platform::Presence::Folder) {
+            row.IsDirectory = true;
+            row.Valid = true;
+            row.Icon = ItemIcon::StatusDir;
+        }
+        decideKeeping(row, pending.role);
     }
 
     // What stays where it is starts excluded; a page or script that can
@@ -171,21 +220,14 @@ private:
         return fit;
     }
 
-    void applyFileResult(TSource &row) const
-    {
-        row.IsDirectory = false;
-        row.Valid = platform::fileExists(toU16(row.Filename));
-        row.Icon = row.Valid ? iconForExtension(upperExtensionOf(row.Filename, m_style))
-                             : ItemIcon::Status404;
-    }
-
     TextForm m_readAs;
     PathStyle m_style;
     QString m_collectionFolder;
     KeepRules m_rules;
     QHash<QString, FolderFit> m_folderFits;
     Catalogue &m_catalogue;
-    QVector<TSource> m_later;
+    QVector<PendingRow> m_first;
+    QVector<PendingRow> m_later;
 };
 
 // An entry's type as written: "id", or "versioned_id" when "id" is absent.
@@ -380,8 +422,6 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
     const QJsonArray groups = json::readArray(doc.root(), u"groups").value_or(QJsonArray());
     const QJsonArray transitions =
         json::readArray(doc.root(), u"transitions").value_or(QJsonArray());
-    const int total = int(sources.size() + groups.size() + transitions.size());
-    int done = 0;
     RowBuilder rows(readAs, style, control.collectionFolder,
                     control.keepRules ? *control.keepRules : KeepRules::ofThisHost(), catalogue);
 
@@ -392,20 +432,16 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
             if (control.cancelled())
                 return;
             examineSource(entry, scenes, rows);
-            control.report(++done, total);
         }
     } catch (const std::exception &) {
-        done = int(sources.size());
     }
     try {
         for (const QJsonValue entry : groups) {
             if (control.cancelled())
                 return;
             examineLaterKinds(entry, typeOf(entry), scenes, rows);
-            control.report(++done, total);
         }
     } catch (const std::exception &) {
-        done = int(sources.size() + groups.size());
     }
 
     const QString notApplicable = QStringLiteral("* not applicable *");
@@ -423,7 +459,6 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
             if (!matte.isEmpty())
                 rows.addLaterFile(name, id, matte, notApplicable);
         }
-        control.report(++done, total);
     }
 
     // The scripts tool keeps the scripts it runs with the collection.
@@ -433,7 +468,7 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
         if (!path.isEmpty())
             rows.addLaterScript(path);
     }
-    rows.placeLaterRows();
+    rows.finish(control);
 }
 
 } // namespace tessary

@@ -14,7 +14,9 @@ namespace tessary {
 
 // Rebuilds SourceList from doc (an object with "sources" and "transitions"
 // arrays, and optionally "groups" and "modules"): one row per referenced file
-// or folder, each tested on disk. First the images, media, playlists and
+// or folder, each tested on disk (each distinct path once, side by side, on
+// the pool control.pathChecks sets; a path the disk does not answer in time
+// is a missing row with NoAnswer set). First the images, media, playlists and
 // slide shows of "sources" and the stingers of "transitions", in document
 // order; then, again in document order, the files of the other kinds: for
 // each entry of "sources" and then "groups" its text or page file, its

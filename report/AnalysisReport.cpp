@@ -13,7 +13,22 @@ namespace {
 const QString kBlank = QStringLiteral(" ");
 const QString kSeparator = QString(84, QLatin1Char('='));
 
-void addHeading(QStringList &lines, const QString &title)
+// Hands each line on as it is made.
+class LineOut
+{
+public:
+    explicit LineOut(const ReportLineSink &sink) : m_sink(sink) {}
+    LineOut &operator<<(const QString &line)
+    {
+        m_sink(line);
+        return *this;
+    }
+
+private:
+    const ReportLineSink &m_sink;
+};
+
+void addHeading(LineOut &lines, const QString &title)
 {
     lines << kSeparator << title << kSeparator << kBlank;
 }
@@ -57,8 +72,18 @@ QString AnalysisReport::text() const
 AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
                           const TextForm &readAs, PathStyle style)
 {
+    QStringList lines;
+    AnalysisReport report = WriteReport(catalogue, loadedFile, readAs, style,
+                                        [&lines](const QString &line) { lines << line; });
+    report.lines = std::move(lines);
+    return report;
+}
+
+AnalysisReport WriteReport(const Catalogue &catalogue, const QString &loadedFile,
+                           const TextForm &readAs, PathStyle style, const ReportLineSink &sink)
+{
     AnalysisReport report;
-    QStringList &lines = report.lines;
+    LineOut lines(sink);
 
     lines << QStringLiteral("Name of scene collection is \"") +
                  utf8Repair(catalogue.CollectionName, readAs) + QLatin1Char('"');
@@ -88,6 +113,8 @@ AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
         lines << QStringLiteral("   Used in: ") + row.Scenes;
         lines << (row.Valid ? QStringLiteral("   Status: OK - item exists")
                             : QStringLiteral("   Status: -------> ERROR - item not found"));
+        if (row.NoAnswer)
+            lines << QStringLiteral("   Reason: the disk gave no answer in time");
         lines << kBlank;
         folders.add(folderPart(row.Filename, style));
         types.add(row.SourceType);

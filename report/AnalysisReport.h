@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tessary {
 
@@ -28,5 +29,11 @@ struct AnalysisReport
 // which decides where a folder part ends.
 AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
                           const TextForm &readAs, PathStyle style);
+
+// The same report handed to sink line by line as it is made, for output
+// that is written as it goes; the lines of the result stay empty.
+using ReportLineSink = std::function<void(const QString &line)>;
+AnalysisReport WriteReport(const Catalogue &catalogue, const QString &loadedFile,
+                           const TextForm &readAs, PathStyle style, const ReportLineSink &sink);
 
 } // namespace tessary

@@ -10,7 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <ostream>
 
 namespace tessary {
@@ -349,28 +352,91 @@ TEST(SourceAnalysis, PathsAreTestedInTheHostForm)
     }
 }
 
-TEST(SourceAnalysis, ReportsProgressPerEntryAndStopsWhenCancelled)
+TEST(SourceAnalysis, ReportsProgressPerCheckedPathAndStopsWhenCancelled)
 {
     test::TempFolder dir;
-    const QString logo = dir.write("logo.png", "png");
     QJsonArray sources;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        const QString logo = dir.write(QStringLiteral("logo%1.png").arg(i), "png");
         sources.append(source("image_source", QStringLiteral("S%1").arg(i), {{"file", logo}}));
-    const QByteArray bytes = obsFile(sources, {stinger("W", logo), stinger("X", logo)});
+    }
+    const QString wipe = dir.write("wipe.webm", "webm");
+    const QByteArray bytes = obsFile(sources, {stinger("W", wipe), stinger("X", wipe)});
 
     QList<QPair<int, int>> calls;
     AnalysisControl control;
     control.progress = [&](int done, int total) { calls.append({done, total}); };
     ASSERT_TRUE(analyse(bytes, kHost, control).ok());
-    EXPECT_EQ(calls, (QList<QPair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.back(), (QPair<int, int>{4, 4})); // four distinct paths
 
     calls.clear();
-    control.cancelRequested = [&] { return calls.size() >= 2; };
+    control.cancelRequested = [] { return true; };
     const AnalysisOutcome outcome = analyse(bytes, kHost, control);
     EXPECT_TRUE(outcome.cancelled);
-    EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(outcome.catalogue, Catalogue());
     EXPECT_EQ(statusLineFor(outcome).text, QStringLiteral("Analysis cancelled"));
+}
+
+// Each distinct path is looked at once, however many rows name it, and the
+// answers fill the rows in their order. A path the disk does not answer in
+// time is a missing row that says so.
+TEST(SourceAnalysis, ChecksEachDistinctPathOnceAndGivesUpOnASilentDisk)
+{
+    for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
+        SCOPED_TRACE(int(style));
+        const QString root =
+            style == PathStyle::Windows ? QStringLiteral("D:/show/") : QStringLiteral("/show/");
+        const QString logo = root + "logo.png", loops = root + "loops", hang = root + "hang.mp4";
+        QJsonArray sources;
+        for (int i = 0; i < 4; ++i)
+            sources.append(source("image_source", QStringLiteral("S%1").arg(i), {{"file", logo}}));
+        sources.append(
+            source("vlc_source", "Music", {{"playlist", pathList({loops, logo, loops, hang})}}));
+        const QByteArray bytes = obsFile(sources, {stinger("W", hang)});
+
+        QMap<QString, int> calls;
+        std::mutex callsMutex;
+        const auto gate = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> opened = gate->get_future().share();
+        AnalysisControl control;
+        control.pathChecks = {4, std::chrono::milliseconds(100)};
+        control.presence = [&, opened](const std::u16string &path) {
+            const QString name = QString::fromStdU16String(path);
+            {
+                std::lock_guard<std::mutex> lock(callsMutex);
+                ++calls[name];
+            }
+            if (name.endsWith("hang.mp4")) {
+                opened.wait(); // an unreachable share
+                return platform::Presence::Missing;
+            }
+            return name.endsWith("loops") ? platform::Presence::Folder : platform::Presence::File;
+        };
+        const AnalysisOutcome outcome = analyse(bytes, style, control);
+        gate->set_value();
+        ASSERT_TRUE(outcome.ok());
+        std::lock_guard<std::mutex> lock(callsMutex);
+        EXPECT_EQ(calls.size(), 3);
+        for (const int n : calls)
+            EXPECT_EQ(n, 1);
+
+        const Catalogue &c = outcome.catalogue;
+        ASSERT_EQ(c.SourceCount(), 9);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_TRUE(c.SourceList[i].Valid);
+        EXPECT_TRUE(c.SourceList[5].IsDirectory);
+        EXPECT_EQ(c.SourceList[5].Icon, ItemIcon::StatusDir);
+        EXPECT_EQ(c.SourceList[6].Icon, ItemIcon::PNG);
+        EXPECT_EQ(c.SourceList[7], c.SourceList[5]);
+        for (const int missing : {8, 9}) {
+            EXPECT_FALSE(c.SourceList[missing].Valid);
+            EXPECT_TRUE(c.SourceList[missing].NoAnswer);
+            EXPECT_EQ(c.SourceList[missing].Icon, ItemIcon::Status404);
+        }
+        EXPECT_FALSE(c.SourceList[1].NoAnswer);
+        EXPECT_EQ(statusLineFor(outcome).text, QStringLiteral("2 errors found"));
+    }
 }
 
 // The window shows one analysis after another; nothing of the first stays.

@@ -231,6 +231,35 @@ TEST(AnalysisReport, MissingItemIsListedAndCounted)
     EXPECT_EQ(report.Typelist, (QStringList{"ffmpeg_source", "image_source"}));
 }
 
+// A path the disk did not answer in time says so under its status; the
+// report handed out line by line is the same report.
+TEST(AnalysisReport, AnUnansweredPathSaysWhyAndStreamedLinesAreTheSame)
+{
+    Catalogue catalogue;
+    catalogue.SceneList.add() = scene("Main", {"Intro"});
+    TSource silent = row("Intro", "//nas/show/intro.mp4", "ffmpeg_source", false, "Main");
+    silent.NoAnswer = true;
+    catalogue.SourceList.add(silent);
+    catalogue.SourceList.add(row("Logo", "/p/logo.png", "image_source", true));
+
+    const AnalysisReport report =
+        MakeReport(catalogue, "f.json", TextEncoding::Ansi, PathStyle::Posix);
+    const int at = int(report.lines.indexOf("   Status: -------> ERROR - item not found"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(report.lines.mid(at, 3),
+              (QStringList{"   Status: -------> ERROR - item not found",
+                           "   Reason: the disk gave no answer in time", kBlank}));
+
+    QStringList streamed;
+    const AnalysisReport lists =
+        WriteReport(catalogue, "f.json", TextEncoding::Ansi, PathStyle::Posix,
+                    [&streamed](const QString &line) { streamed << line; });
+    EXPECT_EQ(streamed, report.lines);
+    EXPECT_TRUE(lists.lines.isEmpty());
+    EXPECT_EQ(lists.Folderlist, report.Folderlist);
+    EXPECT_EQ(lists.Typelist, report.Typelist);
+}
+
 TEST(AnalysisReport, SceneWithoutItemsGivesSceneLineThenBlank)
 {
     Catalogue catalogue;
