@@ -4,27 +4,54 @@ namespace tessary {
 
 namespace {
 
-// Every line break (CR LF, lone CR, lone LF) becomes CR LF; a final lone CR
-// or LF is dropped, a final CR LF kept; NULs go.
-QString normalizeLines(QString input)
+// True when text holds no NUL and every line break is already CR LF.
+bool linesAreNormal(const QString &text)
 {
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i];
+        if (c > u'\r')
+            continue;
+        if (c == u'\0' || (c == u'\n' && (i == 0 || data[i - 1] != u'\r')) ||
+            (c == u'\r' && (i + 1 == n || data[i + 1] != u'\n')))
+            return false;
+    }
+    return true;
+}
+
+// Every line break (CR LF, lone CR, lone LF) becomes CR LF; a final lone CR
+// or LF is dropped, a final CR LF kept; NULs go. A text with nothing to
+// change is kept as it is, shared; otherwise the runs between line breaks
+// are copied whole.
+QString normalizeLines(const QString &text)
+{
+    if (linesAreNormal(text))
+        return text;
+    QString input = text;
     input.remove(QChar(u'\0'));
-    QString out;
-    out.reserve(input.size() + input.size() / 32);
+    const QChar *data = input.constData();
     const qsizetype n = input.size();
+    QString out;
+    out.reserve(n + n / 32 + 2);
+    const QString crlf = QStringLiteral("\r\n");
+    qsizetype runStart = 0;
     bool endsWithLoneBreak = false;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = input[i];
-        if (c == u'\r' || c == u'\n') {
-            const bool crlf = c == u'\r' && i + 1 < n && input[i + 1] == u'\n';
-            if (crlf)
-                ++i;
-            out += QStringLiteral("\r\n");
-            endsWithLoneBreak = !crlf;
-        } else {
-            out += c;
-            endsWithLoneBreak = false;
-        }
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out.append(data + runStart, i - runStart);
+        const bool pair = c == u'\r' && i + 1 < n && data[i + 1] == u'\n';
+        if (pair)
+            ++i;
+        out.append(crlf);
+        runStart = i + 1;
+        endsWithLoneBreak = !pair;
+    }
+    if (runStart < n) {
+        out.append(data + runStart, n - runStart);
+        endsWithLoneBreak = false;
     }
     if (endsWithLoneBreak)
         out.chop(2);

@@ -53,10 +53,11 @@ int bestFitByte(char16_t code)
 
 std::u16string decodeWindows1252(std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // Sized once and filled in place: a collection file runs to megabytes.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t *to = &out[0];
     for (const char byte : bytes)
-        out.push_back(decodeByte(static_cast<std::uint8_t>(byte)));
+        *to++ = decodeByte(static_cast<std::uint8_t>(byte));
     return out;
 }
 

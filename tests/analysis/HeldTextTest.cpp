@@ -30,6 +30,8 @@ TEST(HeldText, LineBreaksAndNulsFollowTheHeldLineRules)
         {u"\r\n"sv, u"\r\n"sv, 2},
         {u"a\0b"sv, u"ab"sv, 1},         // NULs are removed
         {u"a\r\0\nb"sv, u"a\r\nb"sv, 2}, // before the line breaks are found
+        {u"\n"sv, u""sv, 0},
+        {u"\nab\r\ncd\ref"sv, u"\r\nab\r\ncd\r\nef"sv, 4}, // runs between mixed breaks
     };
     for (const Case &c : cases) {
         const QString input = QString::fromUtf16(c.input.data(), qsizetype(c.input.size()));
