@@ -13,14 +13,13 @@ namespace {
 // The empty message that ends each file of a folder copy.
 const QString kFileTrailer;
 
-} // namespace
-
-bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter,
-                    ExistingTarget existing)
+// Copies one file while meter (optional) hears the running count; bytes
+// gets the count heard last.
+bool copyHeard(const QString &source, const QString &target, ProgressMeter *meter,
+               ExistingTarget existing, std::uint64_t &bytes)
 {
     // The copy reports its running count, and once more at its end; a stop
     // requested meanwhile cancels it.
-    std::uint64_t bytes = 0;
     platform::CopyProgress progress;
     if (meter) {
         progress = [meter, &bytes](std::uint64_t done) {
@@ -29,7 +28,16 @@ bool CopySingleFile(const QString &source, const QString &target, ProgressMeter 
             return !meter->stopRequested();
         };
     }
-    const bool copied = platform::copyFile(toU16(source), toU16(target), progress, existing);
+    return platform::copyFile(toU16(source), toU16(target), progress, existing);
+}
+
+} // namespace
+
+bool CopySingleFile(const QString &source, const QString &target, ProgressMeter *meter,
+                    ExistingTarget existing)
+{
+    std::uint64_t bytes = 0;
+    const bool copied = copyHeard(source, target, meter, existing, bytes);
     if (meter)
         meter->fileDone(bytes);
     return copied;
@@ -54,12 +62,19 @@ PlacedCopy CopyOrReuse(const QString &source, const QString &target, ProgressMet
         }
         return PlacedCopy::NameTaken;
     };
+    // The copy never writes onto an existing name, so it is simply tried:
+    // only when it fails is the name looked at, which spares the many copies
+    // into a free name a look each.
+    std::uint64_t bytes = 0;
+    if (source != target && copyHeard(source, target, meter, ExistingTarget::Keep, bytes)) {
+        if (meter)
+            meter->fileDone(bytes);
+        return PlacedCopy::Copied;
+    }
     if (platform::pathKind(toU16(target)) == platform::PathKind::Missing) {
-        if (CopySingleFile(source, target, meter, ExistingTarget::Keep))
-            return PlacedCopy::Copied;
-        // Taken between the look and the copy, or a plain failure.
-        return platform::pathKind(toU16(target)) == platform::PathKind::Missing ? PlacedCopy::Failed
-                                                                                : heldBy();
+        if (meter)
+            meter->fileDone(bytes);
+        return PlacedCopy::Failed;
     }
     const PlacedCopy placed = heldBy();
     if (meter)

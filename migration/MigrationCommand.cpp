@@ -55,13 +55,17 @@ bool isCopied(const TSource &row)
 bool liesIn(const QString &targetFolder, const QString &path, PathStyle style)
 {
     const QString name = nameInTarget(path, style);
-    return !leadsOutside(name) && isOwnSource(path, targetFolder + name);
+    // The name in the target folder is looked at first: it is mostly free,
+    // and then the path itself needs no look at all.
+    return !leadsOutside(name) && isOwnSource(targetFolder + name, path);
 }
 
 // What the progress bar needs to know before the first copy. What is used
-// where it is counts as one file with no bytes.
+// where it is counts as one file with no bytes. isFolder gets what each
+// copied path was found to be, so the copy need not look again.
 void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &trees,
-               const QString &targetFolder, PathStyle style, ProgressMeter &meter)
+               const QString &targetFolder, PathStyle style, ProgressMeter &meter,
+               QHash<QString, bool> &isFolder)
 {
     int files = 0;
     quint64 bytes = 0;
@@ -82,10 +86,12 @@ void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &tre
             files += int(tree.files.size());
             bytes += tree.bytes;
         } else if (IsDirectoryPath(source.Filename)) {
+            isFolder.insert(source.Filename, true);
             const FolderContents contents = plainFilesOf(source.Filename);
             files += contents.files;
             bytes += contents.bytes;
         } else {
+            isFolder.insert(source.Filename, false);
             ++files;
             bytes += fileSizeOf(source.Filename);
         }
@@ -249,6 +255,7 @@ struct MigrationCommand::Attempt
     TargetNames names;
     QSet<QString> placed;             // file targets that this attempt copied or found in place
     QHash<QString, FolderTree> trees; // the folders that pages and scripts move with
+    QHash<QString, bool> isFolder;    // what each copied path was when counted
     MigrationOutcome outcome;
 };
 
@@ -291,7 +298,8 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
         if (!attempt.trees.contains(folder))
             attempt.trees.insert(folder, listFolderTree(folder, plan.targetFolder));
     }
-    countWork(catalogue, attempt.trees, plan.targetFolder, m_in.style, attempt.meter);
+    countWork(catalogue, attempt.trees, plan.targetFolder, m_in.style, attempt.meter,
+              attempt.isFolder);
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
         const TSource &item = catalogue.SourceList[row];
@@ -363,12 +371,19 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
 MigrationCommand::RowCopy MigrationCommand::copyRow(Attempt &attempt, const QString &source,
                                                     QString &targetName)
 {
-    const bool isFolder = IsDirectoryPath(source);
-    if (const std::optional<QString> name = placedAlready(attempt, source, isFolder)) {
-        // A bundle names its media relative to itself, so its path changes.
-        if (m_in.pack)
-            targetName = *name;
-        return RowCopy::Done;
+    // A path counted before the copies did not lie in the target folder then,
+    // nor does it now (a copy never puts a source there), and whether it is a
+    // folder was seen then too.
+    const auto counted = attempt.isFolder.constFind(source);
+    const bool isFolder =
+        counted != attempt.isFolder.constEnd() ? *counted : IsDirectoryPath(source);
+    if (counted == attempt.isFolder.constEnd()) {
+        if (const std::optional<QString> name = placedAlready(attempt, source, isFolder)) {
+            // A bundle names its media relative to itself, so its path changes.
+            if (m_in.pack)
+                targetName = *name;
+            return RowCopy::Done;
+        }
     }
     const TargetNames::Choice target = chooseTarget(attempt, source, isFolder);
     targetName = target.name;

@@ -606,18 +606,22 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
         return false;
     const mode_t mode = sourceInfo.st_mode & 0777;
 
-    // The name itself, a link not followed.
-    struct stat targetInfo;
-    if (::lstat(target.c_str(), &targetInfo) == 0) {
-        if (existing == ExistingTarget::Keep || S_ISDIR(targetInfo.st_mode))
+    // The name itself, a link not followed. Keep needs no look: the copy
+    // takes its name with a call that never replaces, and the callers have
+    // just seen the name free.
+    if (existing == ExistingTarget::Replace) {
+        struct stat targetInfo;
+        if (::lstat(target.c_str(), &targetInfo) == 0) {
+            if (S_ISDIR(targetInfo.st_mode))
+                return false;
+            // Never the source itself (a link to it or another name of it).
+            struct stat followed;
+            if (::stat(target.c_str(), &followed) == 0 &&
+                (sameInode(sourceInfo, followed) || S_ISDIR(followed.st_mode)))
+                return false;
+        } else if (errno != ENOENT) {
             return false;
-        // Never the source itself (a link to it or another name of it).
-        struct stat followed;
-        if (::stat(target.c_str(), &followed) == 0 &&
-            (sameInode(sourceInfo, followed) || S_ISDIR(followed.st_mode)))
-            return false;
-    } else if (errno != ENOENT) {
-        return false;
+        }
     }
 
 #if defined(__linux__) && defined(O_TMPFILE)
