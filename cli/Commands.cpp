@@ -56,17 +56,16 @@ std::optional<CommandResult> openInto(LoadedCollection &loaded, const QString &f
 
 } // namespace
 
-CommandResult runReport(const QString &file)
+CommandResult runReport(const QString &file, const OutputSink &out)
 {
     // The report names the file by its full path, as the open dialog gives it.
     LoadedCollection loaded;
     if (std::optional<CommandResult> unusable = openInto(loaded, file))
         return *unusable;
     const Catalogue &catalogue = loaded.catalogue();
-    const AnalysisReport report =
-        MakeReport(catalogue, loaded.path(), loaded.text().form(), hostPathStyle());
+    WriteReport(catalogue, loaded.path(), loaded.text().form(), hostPathStyle(),
+                [&out](const QString &line) { out(line + QLatin1Char('\n')); });
     CommandResult result;
-    result.standardOutput = report.text() + QLatin1Char('\n');
     result.exitStatus = catalogue.ErrorCount() == 0 ? AllItemsPresent : ItemsMissing;
     return result;
 }
@@ -276,7 +275,7 @@ CommandResult runCommand(const CommandLine &commandLine, const OutputSink &out,
 {
     switch (commandLine.action) {
     case CommandLine::Action::Report:
-        return runReport(commandLine.file);
+        return runReport(commandLine.file, out);
     case CommandLine::Action::Migrate:
         return runMigrate(commandLine.file, commandLine.targetFolder, out, stops);
     case CommandLine::Action::Relink:

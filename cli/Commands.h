@@ -1,6 +1,5 @@
-// Running a command of the command-line companion. The report is held as a
-// text so that main only writes it out; the migration log goes out line by
-// line while the migration runs.
+// Running a command of the command-line companion. The report and the
+// migration log go out line by line as they are made.
 #pragma once
 
 #include "cli/CommandLine.h"
@@ -34,9 +33,9 @@ struct CommandResult
 using OutputSink = std::function<void(const QString &text)>;
 
 // Opens the collection as the window does (same decoding, same analysis,
-// same file tests on this host) and gives the report, one "\n"-ended line
-// per report line.
-CommandResult runReport(const QString &file);
+// same file tests on this host) and writes the report to out, one
+// "\n"-ended line per report line, as it is made.
+CommandResult runReport(const QString &file, const OutputSink &out);
 
 // Opens the collection as runReport does and migrates it into targetFolder
 // as the window's migration command does, both confirmations answered yes.

@@ -1,5 +1,6 @@
 // tessary-cli: the analysis report and the migration of a scene collection on
 // the command line.
+#include "cli/BufferedOutput.h"
 #include "cli/Commands.h"
 #include "core/TextBridge.h"
 #include "platform/Host.h"
@@ -18,31 +19,6 @@ bool writeUtf8(std::FILE *stream, const QString &text, std::u16string *error = n
         stream, std::string_view(bytes.constData(), std::size_t(bytes.size())), error);
 }
 
-// Standard output that remembers its first failed write (a full disk, a
-// reader that went away) and writes nothing more after it: the command
-// itself runs to its end all the same.
-class StandardOutput
-{
-public:
-    void write(const QString &text)
-    {
-        if (m_failed || text.isEmpty())
-            return;
-        std::u16string error;
-        if (!writeUtf8(stdout, text, &error)) {
-            m_failed = true;
-            m_error = tessary::fromU16(error);
-        }
-    }
-
-    bool failed() const { return m_failed; }
-    const QString &error() const { return m_error; }
-
-private:
-    bool m_failed = false;
-    QString m_error;
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -55,11 +31,12 @@ int main(int argc, char *argv[])
 
     // Gives the arguments as the system passed them, Unicode file names included.
     QCoreApplication app(argc, argv);
-    StandardOutput out;
+    tessary::cli::BufferedOutput out(stdout);
     const tessary::cli::CommandResult result = tessary::cli::runCommand(
         tessary::cli::parseCommandLine(app.arguments().mid(1)),
         [&out](const QString &text) { out.write(text); }, &stops);
     out.write(result.standardOutput);
+    out.flush();
     writeUtf8(stderr, result.standardError);
     if (!out.failed())
         return result.exitStatus;
