@@ -5,9 +5,11 @@
 #include "analysis/JsonStringRewriter.h"
 #include "migration/FileCopying.h"
 #include "migration/MigrationCommand.h"
+#include "support/ObsCollection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -245,6 +247,55 @@ void BM_CopyManyFiles_BesideCp(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 2 * kSmallFiles);
 }
 
+// 4,000 files of 10 to 100 KB, each shown by an image source: the whole
+// tessary-cli migrate program beside cp -r of their folder, in the same run.
+// The collection lies in a scene collection folder of its own, where the
+// new collection is saved too.
+constexpr int kCliFiles = 4000;
+
+QString cliCollection()
+{
+    const QString root = workFolder().filePath(QStringLiteral("cli"));
+    const QString scenes = root + QStringLiteral("/config/obs-studio/basic/scenes");
+    const QString collection = scenes + QStringLiteral("/Small files.json");
+    if (QFile::exists(collection))
+        return collection;
+    QDir().mkpath(root + QStringLiteral("/media"));
+    QDir().mkpath(scenes);
+    QJsonArray sources;
+    for (int size = 1; size <= 10; ++size) {
+        QStringList files;
+        for (int i = size - 1; i < kCliFiles; i += 10) {
+            files << root + QStringLiteral("/media/picture%1.png").arg(i);
+            sources.append(test::source("image_source", QStringLiteral("Picture %1").arg(i),
+                                        {{"file", files.last()}}));
+        }
+        writeFiles(files, size * 10 * 1024);
+    }
+    QFile file(collection);
+    if (!file.open(QIODevice::WriteOnly) || file.write(test::obsFile(sources)) < 0)
+        std::abort();
+    return collection;
+}
+
+void BM_CliMigrate4000SmallFiles_BesideCpR(benchmark::State &state)
+{
+    const QString collection = cliCollection();
+    const QString root = workFolder().filePath(QStringLiteral("cli"));
+    const QString target = workFolder().filePath(QStringLiteral("cli-out"));
+    const QString migrate = QStringLiteral("XDG_CONFIG_HOME=") + quoted(root + "/config") + u' ' +
+                            quoted(QStringLiteral(TESSARY_CLI_PATH)) + QStringLiteral(" migrate ") +
+                            quoted(collection) + u' ' + quoted(target) +
+                            QStringLiteral(" >/dev/null");
+    sideBySide(
+        state, [&] { freshTarget(target); }, [&] { runShell(migrate); },
+        [&] {
+            runShell(QStringLiteral("cp -r ") + quoted(root + QStringLiteral("/media")) + u' ' +
+                     quoted(target));
+        });
+    state.SetItemsProcessed(state.iterations() * kCliFiles);
+}
+
 // The same migration twice into one target folder: the second finds every
 // file there with the same content and copies nothing. The iteration time
 // is the second; the counters give both.
@@ -319,6 +370,10 @@ void BM_Rewrite5000RowsOf5MB(benchmark::State &state)
 
 BENCHMARK(BM_CopyBigFile_BesideCp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_CopyManyFiles_BesideCp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_CliMigrate4000SmallFiles_BesideCpR)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
 BENCHMARK(BM_SecondMigrationIntoTheSameFolder)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

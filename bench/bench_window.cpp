@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,7 +140,9 @@ void BM_FillAndShow5000Rows(benchmark::State &state)
 }
 BENCHMARK(BM_FillAndShow5000Rows)->Unit(benchmark::kMillisecond);
 
-// One page down and a full repaint of the list: one frame of scrolling.
+// One page down and a full paint of the list: one frame of scrolling. The
+// viewport is painted into a picture of its own, so every row of the new
+// page is drawn whether or not the platform shows the window.
 void BM_ScrollOnePage(benchmark::State &state)
 {
     auto form = shownWindow(state);
@@ -148,11 +151,16 @@ void BM_ScrollOnePage(benchmark::State &state)
     auto *list = form->findChild<tessary::ReviewListView *>(QStringLiteral("MasterListBox"));
     form->reviewModel().FillListbox(rows(5000));
     QScrollBar *bar = list->verticalScrollBar();
+    QPixmap frame(list->viewport()->size());
+    int pages = 0;
     for (auto _ : state) {
         const int next = bar->value() + bar->pageStep();
         bar->setValue(next > bar->maximum() ? 0 : next);
-        list->viewport()->repaint();
+        list->viewport()->render(&frame);
+        ++pages;
     }
+    state.counters["page_step"] = bar->pageStep();
+    state.counters["pages"] = pages;
 }
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 
