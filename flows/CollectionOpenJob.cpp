@@ -61,8 +61,14 @@ void CollectionOpenJob::run(std::function<OpenedWithReport(const AnalysisControl
     m_watcher.setFuture(QtConcurrent::run(
         [work = std::move(work), style = m_style](QPromise<OpenedWithReport> &promise) {
             AnalysisControl control;
-            control.progress = [&promise](int done, int total) {
-                promise.setProgressRange(0, total);
+            // The range is sent only when it changes: unlike the value, every
+            // range sent reaches the window, and the answers come by thousands.
+            int range = -1;
+            control.progress = [&promise, &range](int done, int total) {
+                if (total != range) {
+                    range = total;
+                    promise.setProgressRange(0, total);
+                }
                 promise.setProgressValue(done);
             };
             control.cancelRequested = [&promise] { return promise.isCanceled(); };
