@@ -14,16 +14,15 @@ namespace tessary::test {
 inline void whenOpen(std::function<void(QWidget *)> act)
 {
     QTimer::singleShot(50, [act] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            act(dialog);
+        // Set before act, which may open another dialog and wait in it.
         QTimer::singleShot(200, [] {
-            while (QWidget *open = QApplication::activeModalWidget()) {
-                if (auto *box = qobject_cast<QDialog *>(open))
+            for (QWidget *open : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QDialog *>(open); box && box->isVisible())
                     box->reject();
-                else
-                    open->close();
             }
         });
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            act(dialog);
     });
 }
 
