@@ -74,6 +74,7 @@ LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
     m_actionRow->setObjectName(QStringLiteral("LiveActions"));
     auto *second = new QHBoxLayout(m_actionRow);
     second->setContentsMargins(0, 0, 0, 0);
+    second->setSpacing(16); // the facts apart, read one by one
     m_openInObsLabel = new QLabel(
         QStringLiteral("%1 OBS Studio has this collection open").arg(QChar(0x2713)), m_actionRow);
     m_openInObsLabel->setObjectName(QStringLiteral("OpenInObsLabel"));
