@@ -33,6 +33,23 @@ bool changesPaths(const QString &eventType)
            eventType == QLatin1String("SourceFilterSettingsChanged");
 }
 
+// OBS Studio not there (yet), or gone: looked for again. A refused password
+// or an old OBS Studio is not asked again by itself, which would only ask the
+// user for the password over and over.
+bool mayStartLater(ObsError error)
+{
+    switch (error) {
+    case ObsError::NotRunning:
+    case ObsError::ServerOff:
+    case ObsError::Dropped:
+    case ObsError::TimedOut:
+    case ObsError::Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QPushButton *button(const QString &text, const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -153,7 +170,7 @@ void LivePanel::setPaused(bool paused)
     m_paused = paused;
     if (paused)
         m_poll.stop();
-    else if (!m_status.ok())
+    else if (!m_status.ok() && mayStartLater(m_status.error))
         pollLater();
 }
 
@@ -368,7 +385,8 @@ void LivePanel::onStatus(const LiveSnapshot &status)
     m_status = status;
     if (!status.ok()) {
         say(status.errorText);
-        pollLater(); // until it runs
+        if (mayStartLater(status.error))
+            pollLater(); // until it runs
     } else {
         m_poll.stop();
         m_lastRunning = status.collectionName;
