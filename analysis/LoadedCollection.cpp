@@ -1,5 +1,6 @@
 #include "analysis/LoadedCollection.h"
 
+#include "analysis/RowMarks.h"
 #include "core/PathParts.h"
 
 namespace tessary {
@@ -32,20 +33,27 @@ void LoadedCollection::keepAfterUnreadable(const QString &failure)
 void LoadedCollection::take(const OpenedCollection &opened, bool relinked)
 {
     m_readFailure.clear();
+    // Relinked, taken from OBS Studio or saved again by it: the same
+    // collection, and the user's marks stay on its rows.
+    const bool sameCollection = m_state != State::Empty && opened.path == m_path;
     m_path = opened.path;
     m_text = opened.JSONfile;
-    replaceCatalogue(opened.analysis.catalogue);
+    replaceCatalogue(opened.analysis.catalogue, sameCollection);
     const bool ok = opened.analysis.ok();
     m_unsavedRelink = relinked && ok;
     setState(ok ? State::Ready : State::Unusable);
 }
 
-void LoadedCollection::replaceCatalogue(Catalogue fresh)
+void LoadedCollection::replaceCatalogue(Catalogue fresh, bool keepMarks)
 {
     emit catalogueAboutToBeReplaced();
+    const RowMarks marks = keepMarks ? RowMarks(m_catalogue) : RowMarks();
     m_catalogue.adoptAnalysis(std::move(fresh));
     for (TSource &row : m_catalogue.SourceList)
         row.ExludeFromMigration = row.Kept != KeptReason::None;
+    marks.applyTo(m_catalogue);
+    for (TSource &row : m_catalogue.SourceList)
+        row.ExludeFromMigration = row.ExludeFromMigration || !canInclude(row);
     emit catalogueReplaced();
 }
 

@@ -55,7 +55,9 @@ public:
     void take(const OpenedCollection &opened, bool relinked = false);
     // Shows a fresh catalogue in place of the current one, with every mark
     // cleared but those of rows kept where they are, which start ticked.
-    void replaceCatalogue(Catalogue fresh);
+    // keepMarks: a new analysis of the same collection, whose rows keep the
+    // marks the user gave them.
+    void replaceCatalogue(Catalogue fresh, bool keepMarks = false);
 
     bool beginMigration();
     void endMigration();

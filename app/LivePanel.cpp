@@ -1,6 +1,7 @@
 #include "app/LivePanel.h"
 
 #include "analysis/CollectionName.h"
+#include "app/LiveComparison.h"
 #include "app/StatusLineLabel.h"
 #include "app/UserDialogs.h"
 #include "live/LiveSnapshot.h"
@@ -8,70 +9,150 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <utility>
 
 namespace tessary {
+
+namespace {
+
+// OBS Studio's events that change what the strip says of it.
+bool changesStatus(const QString &eventType)
+{
+    return eventType == QLatin1String("CurrentSceneCollectionChanged") ||
+           eventType == QLatin1String("StreamStateChanged") ||
+           eventType == QLatin1String("RecordStateChanged");
+}
+
+bool changesPaths(const QString &eventType)
+{
+    return eventType == QLatin1String("InputSettingsChanged") ||
+           eventType == QLatin1String("InputCreated") ||
+           eventType == QLatin1String("InputRemoved") ||
+           eventType == QLatin1String("InputNameChanged") ||
+           eventType == QLatin1String("SourceFilterSettingsChanged");
+}
+
+// OBS Studio not there (yet), or gone: looked for again. A refused password
+// or an old OBS Studio is not asked again by itself, which would only ask the
+// user for the password over and over.
+bool mayStartLater(ObsError error)
+{
+    switch (error) {
+    case ObsError::NotRunning:
+    case ObsError::ServerOff:
+    case ObsError::Dropped:
+    case ObsError::TimedOut:
+    case ObsError::Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QPushButton *button(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
 
 LivePanel::LivePanel(LiveLink &link, UserDialogs &dialogs, QWidget *parent)
     : QWidget(parent), m_link(link), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("LivePanel"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 0, 8, 0);
-    // What OBS Studio said can be longer than the header leaves free: it
-    // ends in "…" there and shows whole in its tool tip.
+    setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 3, 12, 3);
+    column->setSpacing(3);
+
+    // First row: what OBS Studio said, with the room the rest leaves; a
+    // sentence longer than that ends in "…" and shows whole in its tool tip.
+    auto *first = new QHBoxLayout;
     m_statusLabel = new StatusLineLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("LiveStatusLabel"));
-    m_statusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_openInObsLabel = new QLabel(QStringLiteral("Open in OBS Studio now"), this);
-    m_openInObsLabel->setObjectName(QStringLiteral("OpenInObsLabel"));
-    m_differencesLabel = new QLabel(this);
-    m_differencesLabel->setObjectName(QStringLiteral("LiveDifferencesLabel"));
-    m_useObsButton = new QPushButton(QStringLiteral("Use &what OBS has now"), this);
-    m_useObsButton->setObjectName(QStringLiteral("UseObsNowButton"));
-    m_applyButton = new QPushButton(QStringLiteral("Appl&y in OBS Studio now"), this);
-    m_applyButton->setObjectName(QStringLiteral("ApplyInObsButton"));
-    m_switchButton = new QPushButton(QStringLiteral("Open it in OBS Stu&dio"), this);
-    m_switchButton->setObjectName(QStringLiteral("OpenItInObsButton"));
-    m_switchButton->setVisible(false);
-    row->addWidget(m_switchButton);
-    connect(m_switchButton, &QPushButton::clicked, this, &LivePanel::switchInObs);
-    connect(&m_link, &LiveLink::switched, this, &LivePanel::onSwitched);
-    m_refreshButton = new QPushButton(QStringLiteral("Ask OBS Studio a&gain"), this);
-    m_refreshButton->setObjectName(QStringLiteral("LiveRefreshButton"));
-    m_connectButton = new QPushButton(QStringLiteral("Co&nnect to..."), this);
-    m_connectButton->setObjectName(QStringLiteral("LiveConnectButton"));
+    m_refreshButton =
+        button(QStringLiteral("Ask OBS Studio a&gain"), QStringLiteral("LiveRefreshButton"), this);
+    m_connectButton =
+        button(QStringLiteral("Co&nnect to..."), QStringLiteral("LiveConnectButton"), this);
     m_connectButton->setToolTip(
         QStringLiteral("Ask OBS Studio on another computer or port (otherwise only 127.0.0.1 "
                        "is asked)"));
-    row->addWidget(m_statusLabel, 1);
-    for (QWidget *w :
-         {static_cast<QWidget *>(m_openInObsLabel), static_cast<QWidget *>(m_differencesLabel),
-          static_cast<QWidget *>(m_useObsButton), static_cast<QWidget *>(m_applyButton),
-          static_cast<QWidget *>(m_refreshButton), static_cast<QWidget *>(m_connectButton)})
-        row->addWidget(w);
-    for (QWidget *w :
-         {static_cast<QWidget *>(m_openInObsLabel), static_cast<QWidget *>(m_differencesLabel),
-          static_cast<QWidget *>(m_useObsButton), static_cast<QWidget *>(m_applyButton)})
+    first->addWidget(m_statusLabel, 1);
+    first->addWidget(m_refreshButton);
+    first->addWidget(m_connectButton);
+    column->addLayout(first);
+
+    // Second row, shown while it has something: what holds for the loaded
+    // collection in OBS Studio now, and what can be done about it.
+    m_actionRow = new QWidget(this);
+    m_actionRow->setObjectName(QStringLiteral("LiveActions"));
+    auto *second = new QHBoxLayout(m_actionRow);
+    second->setContentsMargins(0, 0, 0, 0);
+    second->setSpacing(16); // the facts apart, read one by one
+    m_openInObsLabel = new QLabel(
+        QStringLiteral("%1 OBS Studio has this collection open").arg(QChar(0x2713)), m_actionRow);
+    m_openInObsLabel->setObjectName(QStringLiteral("OpenInObsLabel"));
+    m_differencesLabel = new StatusLineLabel(m_actionRow);
+    m_differencesLabel->setObjectName(QStringLiteral("LiveDifferencesLabel"));
+    m_fileNote = new StatusLineLabel(m_actionRow);
+    m_fileNote->setObjectName(QStringLiteral("LiveFileNote"));
+    m_useObsButton = button(QStringLiteral("Use &what OBS has now"),
+                            QStringLiteral("UseObsNowButton"), m_actionRow);
+    m_applyButton = button(QStringLiteral("Appl&y in OBS Studio now"),
+                           QStringLiteral("ApplyInObsButton"), m_actionRow);
+    m_switchButton = button(QStringLiteral("Open it in OBS Stu&dio"),
+                            QStringLiteral("OpenItInObsButton"), m_actionRow);
+    m_analyseButton =
+        button(QStringLiteral("&Analyze again"), QStringLiteral("AnalyseAgainButton"), m_actionRow);
+    second->addWidget(m_openInObsLabel);
+    second->addWidget(m_differencesLabel, 1);
+    second->addWidget(m_useObsButton);
+    second->addWidget(m_applyButton);
+    second->addWidget(m_switchButton);
+    second->addWidget(m_fileNote, 1);
+    second->addWidget(m_analyseButton);
+    for (QWidget *w : m_actionRow->findChildren<QWidget *>())
         w->setVisible(false);
+    column->addWidget(m_actionRow);
+
+    m_poll.setObjectName(QStringLiteral("LivePollTimer"));
+    m_poll.setSingleShot(true);
+    m_poll.setInterval(kPollInterval);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (!m_paused && !m_link.busy())
+            m_link.readStatus();
+    });
+    m_reread.setSingleShot(true);
+    m_reread.setInterval(300); // a change often comes as several events
+    connect(&m_reread, &QTimer::timeout, this, [this] {
+        if (loadedIsRunning() && !m_applyPending && !m_usePending)
+            m_link.readSnapshot();
+    });
 
     connect(&m_link, &LiveLink::busyChanged, this, &LivePanel::showBusy);
     connect(&m_link, &LiveLink::statusRead, this, &LivePanel::onStatus);
     connect(&m_link, &LiveLink::snapshotRead, this, &LivePanel::onSnapshot);
     connect(&m_link, &LiveLink::applied, this, &LivePanel::onApplied);
+    connect(&m_link, &LiveLink::switched, this, &LivePanel::onSwitched);
+    connect(&m_link, &LiveLink::connectionLost, this,
+            [this](ObsError, const QString &text) { onLost(text); });
+    connect(&m_link, &LiveLink::obsEvent, this, &LivePanel::onEvent);
     connect(m_refreshButton, &QPushButton::clicked, this, &LivePanel::refresh);
-    connect(m_useObsButton, &QPushButton::clicked, this, [this] {
-        m_useObsButton->setVisible(false);
-        emit useObsPaths(m_fromObs);
-    });
+    connect(m_useObsButton, &QPushButton::clicked, this, &LivePanel::useObsNow);
     connect(m_applyButton, &QPushButton::clicked, this, &LivePanel::applyInObs);
+    connect(m_switchButton, &QPushButton::clicked, this, &LivePanel::switchInObs);
     connect(m_connectButton, &QPushButton::clicked, this, &LivePanel::connectElsewhere);
+    connect(m_analyseButton, &QPushButton::clicked, this, &LivePanel::analyseAgain);
     refresh();
 }
 
 QList<QWidget *> LivePanel::focusChain() const
 {
-    return {m_useObsButton, m_applyButton, m_switchButton, m_refreshButton, m_connectButton};
+    return {m_refreshButton, m_connectButton, m_useObsButton,
+            m_applyButton,   m_switchButton,  m_analyseButton};
 }
 
 void LivePanel::refresh()
@@ -80,16 +161,38 @@ void LivePanel::refresh()
     // question already under way is not asked twice.
     if (m_link.busy() && sender() == m_refreshButton)
         return;
+    m_poll.stop();
     m_link.readStatus();
+}
+
+void LivePanel::setPaused(bool paused)
+{
+    m_paused = paused;
+    if (paused)
+        m_poll.stop();
+    else if (!m_status.ok() && mayStartLater(m_status.error))
+        pollLater();
+}
+
+void LivePanel::pollLater()
+{
+    if (!m_paused)
+        m_poll.start();
 }
 
 void LivePanel::showBusy(bool busy)
 {
     m_statusLabel->setText(busy ? QStringLiteral("Asking OBS Studio...") : m_said);
-    m_applyButton->setEnabled(!busy);
-    m_useObsButton->setEnabled(!busy);
-    m_switchButton->setEnabled(!busy);
-    m_connectButton->setEnabled(!busy);
+    for (QPushButton *b : {m_applyButton, m_useObsButton, m_switchButton, m_connectButton})
+        b->setEnabled(!busy);
+}
+
+void LivePanel::updateActionRow()
+{
+    bool any = false;
+    for (QWidget *w : m_actionRow->findChildren<QWidget *>())
+        any = any || !w->isHidden();
+    m_actionRow->setVisible(any);
 }
 
 void LivePanel::connectElsewhere()
@@ -113,7 +216,7 @@ void LivePanel::connectTyped(const QString &password)
     endpoint.port = m_typed->port;
     endpoint.password = password;
     m_link.setEndpoints({endpoint});
-    m_link.readStatus();
+    refresh();
 }
 
 void LivePanel::setDiffering(const QStringList &names)
@@ -127,15 +230,40 @@ void LivePanel::setDiffering(const QStringList &names)
 void LivePanel::offerSwitch(const QString &savedFile)
 {
     const CollectionNameRead read = readCollectionName(savedFile);
+    m_switchFile = read.ok() ? savedFile : QString();
     m_switchTo = read.ok() ? read.name : QString();
+    m_switchButton->setToolTip(
+        QStringLiteral("Ask OBS Studio to switch to \"%1\", saved last").arg(m_switchTo));
     // Offered once OBS Studio is known to run; refresh() asks it now.
     m_switchButton->setVisible(!m_switchTo.isEmpty() && m_status.ok());
+    updateActionRow();
     refresh();
+}
+
+void LivePanel::withdrawSwitch()
+{
+    m_switchFile.clear();
+    m_switchTo.clear();
+    m_switchButton->setVisible(false);
+    updateActionRow();
+}
+
+void LivePanel::showFileSaved()
+{
+    // OBS Studio writes the collection when it switches away from it or quits.
+    // It saves as it quits, so the connection may be gone by now.
+    const bool byObs = m_hasLoaded && m_lastRunning == m_loaded.CollectionName;
+    m_fileNote->setText(byObs ? QStringLiteral("OBS Studio saved this collection")
+                              : QStringLiteral("The collection's file changed on disk"));
+    m_fileNote->setDetails(QStringLiteral("Analyze it again to see what it holds now"));
+    m_fileNote->setVisible(true);
+    m_analyseButton->setVisible(true);
+    updateActionRow();
 }
 
 void LivePanel::switchInObs()
 {
-    if (m_switchTo.isEmpty() || m_link.busy())
+    if (m_switchTo.isEmpty() || m_link.busy() || !m_status.ok())
         return;
     if (m_status.live() &&
         !m_dialogs.ask(this, QStringLiteral("OBS Studio is streaming or recording. Switch it to "
@@ -150,8 +278,8 @@ void LivePanel::onSwitched(SwitchOutcome outcome, const QString &text)
     switch (outcome) {
     case SwitchOutcome::Switched:
         // Done: nothing is left to offer.
-        m_switchButton->setVisible(false);
-        say(QStringLiteral("OBS Studio opened \"%1\"").arg(std::exchange(m_switchTo, QString())));
+        say(QStringLiteral("OBS Studio opened \"%1\"").arg(m_switchTo));
+        withdrawSwitch();
         refresh();
         return;
     case SwitchOutcome::NotSwitched:
@@ -170,28 +298,65 @@ void LivePanel::onSwitched(SwitchOutcome outcome, const QString &text)
 void LivePanel::say(const QString &text)
 {
     m_said = text;
-    if (!m_link.busy())
+    if (!m_link.busy()) {
         m_statusLabel->setText(text);
+    }
 }
 
 void LivePanel::setLoadedCollection(const Catalogue &catalogue)
 {
     if (!m_hasLoaded || catalogue.CollectionName != m_loaded.CollectionName)
-        m_offered.clear(); // relinking keeps the collection, and its offer
+        m_offered.clear(); // relinking keeps the collection, and its choices
     m_loaded = catalogue;
     m_hasLoaded = true;
-    m_fromObs.clear();
+    m_fileNote->setVisible(false);
+    m_analyseButton->setVisible(false);
+    forgetObsState();
+    refresh();
+}
+
+void LivePanel::forgetObsState()
+{
+    m_openInObsLabel->setVisible(false);
     m_differencesLabel->setVisible(false);
     m_useObsButton->setVisible(false);
     m_applyButton->setVisible(false);
     setDiffering({});
-    refresh();
+    updateActionRow();
 }
 
 bool LivePanel::loadedIsRunning() const
 {
     return m_hasLoaded && m_status.ok() && !m_status.collectionName.isEmpty() &&
            m_status.collectionName == m_loaded.CollectionName;
+}
+
+void LivePanel::onLost(const QString &text)
+{
+    m_applyPending = false;
+    m_usePending = false;
+    m_status = LiveSnapshot();
+    m_status.error = ObsError::Dropped;
+    m_status.errorText = text;
+    say(text);
+    forgetObsState();
+    m_switchButton->setVisible(false);
+    updateActionRow();
+    emit runningCollectionChanged(QString());
+    emit liveChanged(false);
+    pollLater();
+}
+
+void LivePanel::onEvent(const QString &eventType)
+{
+    if (eventType == QLatin1String("ExitStarted")) {
+        onLost(QStringLiteral("OBS Studio is quitting."));
+        return;
+    }
+    if (changesStatus(eventType))
+        refresh();
+    else if (changesPaths(eventType) && loadedIsRunning())
+        m_reread.start();
 }
 
 void LivePanel::onStatus(const LiveSnapshot &status)
@@ -220,7 +385,11 @@ void LivePanel::onStatus(const LiveSnapshot &status)
     m_status = status;
     if (!status.ok()) {
         say(status.errorText);
+        if (mayStartLater(status.error))
+            pollLater(); // until it runs
     } else {
+        m_poll.stop();
+        m_lastRunning = status.collectionName;
         QString text = QStringLiteral("OBS Studio is running: %1").arg(status.collectionName);
         if (status.streaming)
             text += QStringLiteral(" (streaming)");
@@ -230,28 +399,34 @@ void LivePanel::onStatus(const LiveSnapshot &status)
     }
     emit runningCollectionChanged(status.ok() ? status.collectionName : QString());
     emit liveChanged(status.ok() && status.live());
-    m_openInObsLabel->setVisible(loadedIsRunning());
     // Nobody to ask while OBS Studio does not run.
     m_switchButton->setVisible(!m_switchTo.isEmpty() && status.ok());
-    m_applyButton->setVisible(!m_offered.isEmpty() && loadedIsRunning());
-    if (loadedIsRunning())
-        m_link.readSnapshot(); // to compare its paths with the file's
-    else
-        setDiffering({});
+    if (!loadedIsRunning()) {
+        forgetObsState();
+        return;
+    }
+    m_openInObsLabel->setVisible(true);
+    updateActionRow();
+    m_link.readSnapshot(); // to compare its paths with the loaded ones
 }
 
 void LivePanel::onSnapshot(const LiveSnapshot &snapshot)
 {
-    m_snapshot = snapshot;
+    const bool forApply = std::exchange(m_applyPending, false);
+    const bool forUse = std::exchange(m_usePending, false);
     if (!snapshot.ok()) {
-        m_applyPending = false;
         say(snapshot.errorText);
+        forgetObsState();
         return;
     }
-    m_obsCatalogue = analyseSnapshot(snapshot).catalogue;
-    if (m_applyPending) {
-        m_applyPending = false;
-        const QVector<LiveChange> changes = liveChangesFor(snapshot, m_obsCatalogue, m_offered);
+    if (!loadedIsRunning() || snapshot.collectionName != m_loaded.CollectionName) {
+        // OBS Studio went on to another collection meanwhile.
+        refresh();
+        return;
+    }
+    const Catalogue fromObs = analyseSnapshot(snapshot).catalogue;
+    if (forApply) {
+        const QVector<LiveChange> changes = liveChangesFor(snapshot, fromObs, m_offered);
         if (changes.isEmpty()) {
             say(QStringLiteral("OBS Studio holds none of these missing paths; nothing sent"));
             return;
@@ -259,31 +434,46 @@ void LivePanel::onSnapshot(const LiveSnapshot &snapshot)
         m_link.apply(changes);
         return;
     }
-    const LiveDifferences differences = differencesBetween(m_loaded, m_obsCatalogue, snapshot);
-    setDiffering(loadedIsRunning() ? differingSources(m_loaded, m_obsCatalogue, snapshot)
-                                   : QStringList());
-    m_fromObs = choicesFromObs(m_loaded, m_obsCatalogue);
-    m_differencesLabel->setVisible(differences.any());
-    m_useObsButton->setVisible(!m_fromObs.isEmpty());
-    if (differences.any()) {
-        m_differencesLabel->setText(
-            QStringLiteral("OBS Studio holds other paths than the file for %1 rows")
-                .arg(qMax(differences.onlyInFile.size(), differences.onlyInObs.size())));
-        m_differencesLabel->setToolTip(
-            QStringLiteral("In the file:\n%1\n\nIn OBS Studio now:\n%2")
-                .arg(differences.onlyInFile.join(u'\n'), differences.onlyInObs.join(u'\n')));
+    const LiveComparison comparison = compareWithObs(m_loaded, fromObs, snapshot, m_offered);
+    if (forUse) {
+        // Taken from what OBS Studio holds this moment, never from an
+        // earlier look.
+        if (comparison.fromObs.isEmpty())
+            say(QStringLiteral("OBS Studio holds the same paths as the file now; nothing taken"));
+        else
+            emit useObsPaths(comparison.fromObs);
     }
+    setDiffering(comparison.obsChangedSources);
+    m_differencesLabel->setText(comparison.text());
+    m_differencesLabel->setDetails(comparison.details());
+    m_differencesLabel->setVisible(!comparison.text().isEmpty());
+    m_useObsButton->setVisible(!comparison.fromObs.isEmpty());
+    m_applyButton->setVisible(comparison.notYetInObs > 0);
+    updateActionRow();
 }
 
 void LivePanel::offerChoices(const RelinkChoices &choices)
 {
-    m_offered = choices;
+    for (auto c = choices.cbegin(); c != choices.cend(); ++c)
+        m_offered.insert(c.key(), c.value());
+    // Shown at once where OBS Studio has this collection; the new analysis
+    // that follows compares again.
     m_applyButton->setVisible(!choices.isEmpty() && loadedIsRunning());
+    updateActionRow();
+}
+
+void LivePanel::useObsNow()
+{
+    if (m_link.busy() || !loadedIsRunning())
+        return;
+    m_useObsButton->setVisible(false);
+    m_usePending = true;
+    m_link.readSnapshot();
 }
 
 void LivePanel::applyInObs()
 {
-    if (m_offered.isEmpty() || m_link.busy())
+    if (m_offered.isEmpty() || m_link.busy() || !loadedIsRunning())
         return;
     if (m_status.live() &&
         !m_dialogs.ask(this, QStringLiteral("OBS Studio is streaming or recording. Change the "
@@ -298,6 +488,7 @@ void LivePanel::onApplied(const LiveApplyOutcome &outcome)
     m_applyButton->setVisible(false);
     if (!outcome.after.ok()) {
         say(outcome.after.errorText);
+        updateActionRow();
         return;
     }
     const int stillMissing = analyseSnapshot(outcome.after).catalogue.ErrorCount();
@@ -312,6 +503,8 @@ void LivePanel::onApplied(const LiveApplyOutcome &outcome)
                                     ? QString()
                                     : QStringLiteral("Not changed: ") +
                                           outcome.failed.join(QStringLiteral("; ")));
+    m_differencesLabel->setDetails(m_differencesLabel->text());
+    updateActionRow();
 }
 
 } // namespace tessary

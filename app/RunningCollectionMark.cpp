@@ -6,7 +6,8 @@ namespace tessary {
 
 namespace {
 
-const QString kMark = QStringLiteral("  (Open in OBS Studio now)");
+// A state, not a command: the collection is open there now.
+const QString kMark = QStringLiteral("  \u2713 open in OBS Studio");
 constexpr int kPlainNameRole = Qt::UserRole + 40; // the name without the mark
 
 } // namespace

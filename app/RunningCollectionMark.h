@@ -1,5 +1,5 @@
 // The start page's mark for the collection the running OBS Studio has open:
-// "Open in OBS Studio now" beside its name.
+// "✓ open in OBS Studio" beside its name.
 #pragma once
 
 #include <QString>

@@ -2,11 +2,13 @@
 
 #include "analysis/CollectionAnalysis.h"
 #include "app/DarkLook.h"
+#include "app/DialogPlacement.h"
 #include "app/DonationPage.h"
 #include "app/DroppedFile.h"
 #include "app/HeaderStrip.h"
 #include "app/ItemPictures.h"
 #include "app/LivePanel.h"
+#include "app/LoadedFileWatch.h"
 #include "app/OpenItemTab.h"
 #include "app/ScrollingPage.h"
 #include "app/StartPage.h"
@@ -79,6 +81,7 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     resize(1107, 761);
     applyDarkLook(*this);
+    new DialogPlacement(this);
 
     m_loaded = new LoadedCollection(this);
     m_reviewModel = new ReviewModel(*m_loaded, this);
@@ -146,17 +149,26 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
     auto *link = new LiveLink(services.obsEndpoints ? *services.obsEndpoints
                                                     : userObsEndpoints(m_paths.collectionFolders),
                               services.obsTimeLimit, this);
-    m_livePanel = new LivePanel(*link, *m_dialogs, m_header);
-    static_cast<QBoxLayout *>(m_header->layout())->insertWidget(1, m_livePanel);
-    QWidget *before = m_header->openButton();
+    // A strip of its own under the header, so that what OBS Studio says
+    // always has room.
+    m_livePanel = new LivePanel(*link, *m_dialogs, central);
+    column->insertWidget(column->indexOf(m_header) + 1, m_livePanel);
+    QWidget *before = m_header->donationButton();
+    setTabOrder(m_header->openButton(), before);
     for (QWidget *button : m_livePanel->focusChain()) {
         setTabOrder(before, button);
         before = button;
     }
-    setTabOrder(before, m_header->donationButton());
     connect(this, &TForm1::analysisApplied, m_livePanel,
             [this] { m_livePanel->setLoadedCollection(catalogue()); });
     connect(m_livePanel, &LivePanel::useObsPaths, this, &TForm1::applyRelink);
+    // OBS Studio saves the collection it has open when it switches away or
+    // quits: the window says so and offers a new analysis.
+    auto *fileWatch = new LoadedFileWatch(this);
+    connect(this, &TForm1::analysisApplied, fileWatch,
+            [this, fileWatch] { fileWatch->watch(openedFileName()); });
+    connect(fileWatch, &LoadedFileWatch::saved, m_livePanel, &LivePanel::showFileSaved);
+    connect(m_livePanel, &LivePanel::analyseAgain, this, [this] { openPath(openedFileName()); });
     connect(m_livePanel, &LivePanel::differingSourcesChanged, m_reviewModel,
             &ReviewModel::setDifferingSources);
     // While OBS Studio streams or records, previews start muted.
@@ -263,7 +275,9 @@ void TForm1::Button1Click()
         m_mainTabControl->setCurrentWidget(m_openItem);
     OpenFileRequest request;
     request.title = QStringLiteral("Load OBS scene file");
-    request.filter = QStringLiteral("OBS scenes (*.json);;OBS scenes backup (*.bak);;"
+    // First every kind the program opens, so that no bundle hides.
+    request.filter = QStringLiteral("Scene collections and bundles (*.json *.bak *.zip);;"
+                                    "OBS scenes (*.json);;OBS scenes backup (*.bak);;"
                                     "Packed scene collection (*.zip)");
     request.defaultSuffix = QStringLiteral("json");
     request.initialFolder = initialFolder();
@@ -335,6 +349,12 @@ void TForm1::applyOpened(const OpenedWithReport &result)
 {
     if (result.unpacked)
         showUnpacked(*result.unpacked);
+    // "Open it in OBS Studio" names the collection saved last, while the
+    // status line speaks of it: an unpacked bundle is one, another file ends it.
+    if (result.unpacked && unpackFailure(*result.unpacked).isEmpty())
+        m_livePanel->offerSwitch(result.unpacked->unpacked.newFilePath);
+    else if (result.opened.path != m_livePanel->switchFile())
+        m_livePanel->withdrawSwitch();
     if (!result.readFailure.isEmpty()) {
         // Nothing of the file was read: the collection loaded before stays,
         // with its list, marks, report and caption.
@@ -458,9 +478,13 @@ void TForm1::PackButtonClick()
 {
     if (isAnalysing())
         return;
-    // A folder, or one .zip file to send.
-    if (m_dialogs->ask(this, tr("Pack into a folder? Choose No to pack into one .zip file to "
-                                "send."))) {
+    // One .zip file to send, or a folder.
+    const std::optional<int> kind =
+        m_dialogs->choose(this, tr("Pack into one .zip file to send, or into a folder?"),
+                          {tr(".zip file"), tr("Folder")});
+    if (!kind)
+        return;
+    if (*kind == 1) {
         startMigration(MigrationKind::Pack);
         return;
     }
@@ -526,7 +550,10 @@ void TForm1::showRefusal()
     const QString text =
         (missing == 1 ? tr("Migration not started: 1 item is missing. ")
                       : tr("Migration not started: %1 items are missing. ").arg(missing)) +
-        kWayPastMissingItems;
+        // OBS Studio writes the collection only when it switches collections
+        // or quits: a source removed there is gone from the file after that.
+        tr("Find them with Locate missing files..., or remove them in OBS Studio, let it save "
+           "(switch collections or quit OBS Studio) and open the collection again");
     // A sentence is read, not noticed: no blinking.
     showMessage(text, StatusLineLabel::Tone::Red, false, names.join(u'\n'));
     m_openItem->setMissingOnly(true);
@@ -541,6 +568,7 @@ void TForm1::enterMigrationState()
     // "Close": the open command, the review and the report are held back.
     m_openItem->releaseSelection();
     m_loaded->beginMigration();
+    m_livePanel->withdrawSwitch(); // the attempt's outcome is what the line says now
     m_mainTabControl->setCurrentWidget(m_logging);
 }
 
@@ -612,6 +640,8 @@ void TForm1::showLoadedState(LoadedCollection::State state)
     const bool analysing = state == LoadedCollection::State::Analysing;
     const bool migrating = state == LoadedCollection::State::Migrating;
     m_header->controlLayout()->setEnabled(!analysing && !migrating);
+    // A migration is not slowed by looking for OBS Studio meanwhile.
+    m_livePanel->setPaused(migrating);
     m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_openItem), !migrating);
     m_mainTabControl->setTabEnabled(m_mainTabControl->indexOf(m_reportTab), !migrating);
     // Nothing is opened from the list while the loaded collection is busy.

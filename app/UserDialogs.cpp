@@ -4,7 +4,9 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -40,10 +42,50 @@ QString QtUserDialogs::chooseNewFile(QWidget *parent, const OpenFileRequest &req
     return dialog.selectedFiles().constFirst();
 }
 
+namespace {
+
+// A folder dialog that takes a typed name of a folder not made yet (a
+// migration's new target, typed by a keyboard user) instead of refusing it
+// as "Directory not found": whoever asked creates it.
+class NewFolderDialog : public QFileDialog
+{
+public:
+    NewFolderDialog(QWidget *parent, const QString &title, const QString &folder)
+        : QFileDialog(parent, title, folder)
+    {
+        setFileMode(QFileDialog::Directory);
+        setOption(QFileDialog::ShowDirsOnly);
+        // Qt's own dialog on every system, so that a typed name is ours.
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    QString chosen() const { return m_typedNew.isEmpty() ? selectedFiles().value(0) : m_typedNew; }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QFileInfo typed(files.value(0));
+        if (files.size() == 1 && !typed.exists() && typed.dir().exists()) {
+            m_typedNew = typed.absoluteFilePath();
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_typedNew;
+};
+
+} // namespace
+
 QString QtUserDialogs::chooseFolder(QWidget *parent, const QString &title,
                                     const QString &initialFolder)
 {
-    return QFileDialog::getExistingDirectory(parent, title, initialFolder);
+    NewFolderDialog dialog(parent, title, initialFolder);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.chosen();
 }
 
 bool QtUserDialogs::confirm(QWidget *parent, const QString &text)
@@ -93,6 +135,24 @@ std::optional<QString> QtUserDialogs::askPassword(QWidget *parent, const QString
     if (!ok)
         return std::nullopt;
     return password;
+}
+
+std::optional<int> QtUserDialogs::choose(QWidget *parent, const QString &text,
+                                         const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton *> named;
+    for (const QString &name : buttons)
+        named << box.addButton(name, QMessageBox::AcceptRole);
+    // Escape is Cancel, never one of the choices.
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    if (!named.isEmpty())
+        box.setDefaultButton(static_cast<QPushButton *>(named.constFirst()));
+    box.exec();
+    const int index = int(named.indexOf(box.clickedButton()));
+    if (index < 0)
+        return std::nullopt;
+    return index;
 }
 
 void QtUserDialogs::inform(QWidget *parent, const QString &text)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -53,6 +54,13 @@ public:
     virtual std::optional<QString> askPassword(QWidget *, const QString &) { return std::nullopt; }
     // A box that only tells (the short help); it has an OK button.
     virtual void inform(QWidget *, const QString &) {}
+    // A question answered by one of the named buttons, the first the
+    // default, beside Cancel: the chosen button's index; none for Cancel
+    // and Escape.
+    virtual std::optional<int> choose(QWidget *, const QString &, const QStringList &)
+    {
+        return std::nullopt;
+    }
 };
 
 // The real dialogs.
@@ -69,6 +77,8 @@ public:
                                                      const ServerAddress &given) override;
     std::optional<QString> askPassword(QWidget *parent, const QString &text) override;
     void inform(QWidget *parent, const QString &text) override;
+    std::optional<int> choose(QWidget *parent, const QString &text,
+                              const QStringList &buttons) override;
 };
 
 } // namespace tessary

@@ -1,3 +1,4 @@
+#include "app/StartupDisplay.h"
 #include "app/StartupOptions.h"
 #include "app/StartupRun.h"
 #include "app/Unit1.h"
@@ -16,18 +17,36 @@ void writeUtf8(std::FILE *stream, const QString &text)
     platform::writeExactly(stream, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
+// The command line as Qt reads it (on Windows from the wide command line),
+// before any window system is asked: help needs none.
+QStringList commandLine(int argc, char *argv[])
+{
+    const QCoreApplication reader(argc, argv);
+    return QCoreApplication::arguments();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    // Wayland desktops find the desktop entry and its icon by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARY_APP_ID));
-    tessary::StartupParse parsed = tessary::parseStartup(app.arguments());
+    tessary::StartupParse parsed = tessary::parseStartup(commandLine(argc, argv));
     writeUtf8(stdout, parsed.standardOutput);
     writeUtf8(stderr, parsed.standardError);
     if (parsed.exitNow)
         return *parsed.exitNow;
+    const tessary::DisplayChoice display =
+        tessary::chooseDisplay(parsed.options.quitAfterAnalysis, qgetenv("QT_QPA_PLATFORM"),
+                               qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    if (!display.missing.isEmpty()) {
+        writeUtf8(stderr, display.missing);
+        return 2;
+    }
+    if (!display.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", display.platform);
+
+    QApplication app(argc, argv);
+    // Wayland desktops find the desktop entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARY_APP_ID));
 
     // A file named relative to the current folder is held by its full path,
     // as the open dialog would give it.

@@ -1,6 +1,7 @@
 #include "live/LiveLink.h"
 
 #include <functional>
+#include <utility>
 
 namespace tessary {
 
@@ -14,6 +15,19 @@ public:
           session_(connection_, this)
     {
         connection_.setTimeLimit(timeLimit);
+        // A connection that ends while nothing is asked (OBS Studio quit) is
+        // said at once; the window need not wait for its next question.
+        connect(&connection_, &ObsConnection::ready, this, [this] { ready_ = true; });
+        connect(&connection_, &ObsConnection::failed, this,
+                [this](ObsError error, const QString &text) {
+                    if (!std::exchange(ready_, false))
+                        return;
+                    answer([l = link_, error, text] { emit l->connectionLost(error, text); });
+                });
+        connect(&connection_, &ObsConnection::eventReceived, this,
+                [this](const QString &type, const QJsonObject &) {
+                    answer([l = link_, type] { emit l->obsEvent(type); });
+                });
     }
 
     // Runs job once connected, or fail with the reason.
@@ -84,6 +98,7 @@ private:
         waiting_;
     QMetaObject::Connection readyConnection_;
     QMetaObject::Connection failedConnection_;
+    bool ready_ = false; // connected and identified
 };
 
 namespace {

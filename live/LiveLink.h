@@ -48,6 +48,12 @@ signals:
     void snapshotRead(const tessary::LiveSnapshot &snapshot);
     void applied(const tessary::LiveApplyOutcome &outcome);
     void switched(tessary::SwitchOutcome outcome, const QString &text);
+    // The connection ended outside any conversation (OBS Studio quit, its
+    // server was switched off): why, as a failed read would say it.
+    void connectionLost(tessary::ObsError error, const QString &text);
+    // An event OBS Studio sent (its type: "CurrentSceneCollectionChanged",
+    // "ExitStarted", "InputSettingsChanged", ...).
+    void obsEvent(const QString &eventType);
 
 private:
     friend class LiveWorker;

@@ -220,14 +220,17 @@ fi
 timeout 20 bash -c "until xdotool getwindowname $window | grep -q ' - Evening Show\$'; do sleep 0.2; done" ||
     fail "the collection was not opened"
 # Select the first row of the review list (the window opens at its designed
-# size, so the row sits at the same place every time) to show its preview.
-xdotool mousemove --window "$window" 380 215 click 1
-sleep 1.5
+# size, so the row sits at the same place every time; beside OBS Studio the
+# live strip under the header has a second row) to show its preview.
+# On a busy machine the report and OBS Studio's answer take some seconds.
+sleep 15
 if [ -n "$live" ]; then
-    # The header asks OBS Studio once the collection is open, then compares
-    # its paths with the file's.
-    sleep 4
+    first_row_y=262
+else
+    first_row_y=240
 fi
+xdotool mousemove --window "$window" 380 "$first_row_y" click 1
+sleep 3
 
 save_window "$output"
 [ -n "$live" ] && exit 0

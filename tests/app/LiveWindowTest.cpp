@@ -1,8 +1,10 @@
 // The window beside a running OBS Studio (a stand-in): the live status, the
 // loaded collection recognised as the open one, OBS Studio's current paths
 // taken into the analysis, accepted paths applied in OBS Studio with the
-// question while it streams, and a stalled OBS Studio that leaves the window
-// free. These walk real files, so they run in the host's path style.
+// question while it streams, OBS Studio quitting and starting again with no
+// button pressed, and a stalled OBS Studio that leaves the window free.
+// These compare paths OBS Studio holds with real files, so they run in the
+// host's path style; the loaded file saved again runs in both.
 #include "app/LivePanel.h"
 #include "app/OpenItemTab.h"
 #include "app/StartPage.h"
@@ -11,6 +13,7 @@
 #include "review/PreviewPane.h"
 #include "review/ReviewModel.h"
 #include "support/FakeObs.h"
+#include "support/PathStyles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -66,9 +69,9 @@ TEST(LiveWindowTest, TheRunningCollectionIsMarkedAndItsCurrentPathsCanBeTaken)
         << status->text().toStdString();
     EXPECT_EQ(status->text(), "OBS Studio is running: Show");
     EXPECT_FALSE(openInObs->isHidden());
-    EXPECT_EQ(openInObs->text(), "Open in OBS Studio now");
-    EXPECT_EQ(differences->text(), "OBS Studio holds other paths than the file for 1 rows");
-    EXPECT_TRUE(differences->toolTip().contains(now));
+    EXPECT_EQ(openInObs->text(), "\u2713 OBS Studio has this collection open");
+    EXPECT_EQ(differences->text(), "OBS Studio holds other paths than the file for 1 row");
+    EXPECT_TRUE(qobject_cast<StatusLineLabel *>(differences)->details().contains(now));
     ASSERT_FALSE(differing.isEmpty());
     EXPECT_EQ(differing.last().at(0).toStringList(), QStringList{"Logo"});
     const ReviewModel &rows = window.form->reviewModel();
@@ -114,14 +117,14 @@ TEST(LiveWindowTest, TheStartPageMarksTheCollectionOBSHasOpen)
         return QString();
     };
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return textOf("Show") == "Show  (Open in OBS Studio now)"; }, 5000))
+        QTest::qWaitFor([&] { return textOf("Show") == "Show  \u2713 open in OBS Studio"; }, 5000))
         << textOf("Show").toStdString();
     EXPECT_EQ(textOf("Other"), "Other");
 
     obs.currentCollection = QStringLiteral("Other");
     window.child<QPushButton>("LiveRefreshButton")->click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return textOf("Other") == "Other  (Open in OBS Studio now)"; }, 5000));
+        [&] { return textOf("Other") == "Other  \u2713 open in OBS Studio"; }, 5000));
     EXPECT_EQ(textOf("Show"), "Show");
 }
 
@@ -205,9 +208,12 @@ TEST(LiveWindowTest, OpenItInOBSClaimsASwitchOnlyWhenOBSSaysItHappened)
             ASSERT_TRUE(line);
             EXPECT_NE(line->shownText(), status->text());
             EXPECT_TRUE(line->toolTipText().contains(status->text()));
+            const auto inPanel = [panel](const QWidget *w) {
+                return QRect(w->mapTo(panel, QPoint()), w->size());
+            };
             for (QPushButton *button : panel->findChildren<QPushButton *>()) {
                 if (button->isVisible()) {
-                    EXPECT_FALSE(status->geometry().intersects(button->geometry()))
+                    EXPECT_FALSE(inPanel(status).intersects(inPanel(button)))
                         << button->objectName().toStdString();
                 }
             }
@@ -301,6 +307,170 @@ TEST(LiveWindowTest, AStalledOBSLeavesTheWindowFreeAndEndsAtTheTimeLimit)
     auto *none = nothing.child<QLabel>("LiveStatusLabel");
     EXPECT_TRUE(QTest::qWaitFor([&] { return none->text() == "OBS Studio is not running."; }, 5000))
         << none->text().toStdString();
+}
+
+// OBS Studio quits and starts again while the window is open: each is said
+// within moments, what spoke of its state goes at once (nothing can act on a
+// stale look), and no look is taken while a migration holds the window.
+TEST(LiveWindowTest, TheStripFollowsOBSStoppingAndStartingWithNoButtonPressed)
+{
+    FakeObs obs;
+    WindowHarness window(hostPathStyle(), {}, endpointOf(obs));
+    const QString now = window.picture("now/logo.png", {8, 8});
+    obs.inputs << imageInput("Logo", now);
+    window.open(window.collection("Show.json", "Show", {{"Logo", window.place("gone.png")}}));
+    auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+    panel->setPollInterval(200ms);
+    auto *status = window.child<QLabel>("LiveStatusLabel");
+    auto *openInObs = window.child<QLabel>("OpenInObsLabel");
+    auto *differences = window.child<QLabel>("LiveDifferencesLabel");
+    auto *useObs = window.child<QPushButton>("UseObsNowButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !useObs->isHidden() && useObs->isEnabled(); }, 5000));
+
+    obs.quit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return useObs->isHidden(); }, 1000));
+    EXPECT_TRUE(openInObs->isHidden());
+    EXPECT_TRUE(differences->isHidden());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return status->text() == "OBS Studio is not running."; }, 3000))
+        << status->text().toStdString();
+    // The last look's paths are never taken without OBS Studio.
+    useObs->click();
+    QTest::qWait(300);
+    EXPECT_EQ(window.form->catalogue().SourceList[1].Filename, window.place("gone.png"));
+
+    // A refused migration holds the window until "Close": no look meanwhile.
+    window.child<QPushButton>("MigrateButton")->click();
+    ASSERT_TRUE(window.form->inMigrationState());
+    ASSERT_TRUE(obs.startAgain());
+    const int asked = int(obs.received.size());
+    QTest::qWait(800);
+    EXPECT_EQ(status->text(), "OBS Studio is not running.");
+    EXPECT_EQ(obs.received.size(), asked);
+
+    window.child<QPushButton>("Button4")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status->text() == "OBS Studio is running: Show" && !useObs->isHidden(); },
+        3000))
+        << status->text().toStdString();
+    EXPECT_FALSE(openInObs->isHidden());
+
+    // Another collection in OBS Studio, streaming: said from its events.
+    obs.currentCollection = QStringLiteral("Other");
+    obs.streaming = true;
+    obs.sendEvent("CurrentSceneCollectionChanged", {{"sceneCollectionName", "Other"}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status->text() == "OBS Studio is running: Other (streaming)"; }, 3000))
+        << status->text().toStdString();
+    EXPECT_TRUE(openInObs->isHidden());
+    EXPECT_TRUE(useObs->isHidden());
+}
+
+// After the user's own relink OBS Studio still holds the file's path: the
+// strip says the found path is not in OBS Studio yet and offers to send it,
+// never to take OBS Studio's old one back.
+TEST(LiveWindowTest, AfterTheUsersRelinkTheStripSaysWhichSideDiffers)
+{
+    FakeObs obs;
+    WindowHarness window(hostPathStyle(), {}, endpointOf(obs));
+    const QString gone = window.place("before/logo.png");
+    const QString found = window.picture("found/logo.png", {8, 8});
+    obs.inputs << imageInput("Logo", gone);
+    obs.inputs << imageInput("Card", window.place("before/card.png"));
+    window.open(window.collection("Show.json", "Show",
+                                  {{"Logo", gone}, {"Card", window.place("before/card.png")}}));
+    auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+    auto *status = window.child<QLabel>("LiveStatusLabel");
+    auto *differences = window.child<QLabel>("LiveDifferencesLabel");
+    auto *useObs = window.child<QPushButton>("UseObsNowButton");
+    auto *apply = window.child<QPushButton>("ApplyInObsButton");
+    QSignalSpy differing(panel, &LivePanel::differingSourcesChanged);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !window.child<QLabel>("OpenInObsLabel")->isHidden(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_TRUE(differences->isHidden());
+
+    // As "Locate missing files..." hands over its accepted choices.
+    panel->offerChoices({{gone, found}});
+    emit panel->useObsPaths({{gone, found}});
+    window.form->waitForAnalysis();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !differences->isHidden() && apply->isEnabled() && !apply->isHidden(); },
+        5000));
+    EXPECT_EQ(differences->text(), "Found paths not in OBS Studio yet for 1 row");
+    EXPECT_TRUE(useObs->isHidden());
+    EXPECT_TRUE(differing.isEmpty() || differing.last().at(0).toStringList().isEmpty());
+
+    // OBS Studio changes the other path itself: that side is said too.
+    obs.input("Card")->settings = {{"file", window.place("elsewhere/card.png")}};
+    obs.sendEvent("InputSettingsChanged", {{"inputName", "Card"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !useObs->isHidden(); }, 5000));
+    EXPECT_EQ(differences->text(), "OBS Studio holds other paths than the file for 1 row; Found "
+                                   "paths not in OBS Studio yet for 1 row");
+    EXPECT_EQ(differing.last().at(0).toStringList(), QStringList{"Card"});
+
+    apply->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("OBS Studio took"); }, 5000))
+        << status->text().toStdString();
+    EXPECT_EQ(obs.input("Logo")->settings.value("file").toString(), found);
+}
+
+// "Open it in OBS Studio" names the collection saved last and goes once
+// another collection is opened.
+TEST(LiveWindowTest, OpenItInOBSNamesTheCollectionSavedLastAndGoesWithIt)
+{
+    FakeObs obs;
+    obs.collections << QStringLiteral("Saved");
+    WindowHarness window(hostPathStyle(), {}, endpointOf(obs));
+    auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+    auto *openIt = window.child<QPushButton>("OpenItInObsButton");
+    const QString saved = window.collection("Saved.json", "Saved", {});
+    panel->offerSwitch(saved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !openIt->isHidden(); }, 5000));
+    EXPECT_EQ(openIt->toolTip(), "Ask OBS Studio to switch to \"Saved\", saved last");
+
+    window.open(window.collection("Other.json", "Other", {}));
+    EXPECT_TRUE(openIt->isHidden());
+    EXPECT_TRUE(panel->switchFile().isEmpty());
+    // Opening the saved one itself keeps the offer.
+    panel->offerSwitch(saved);
+    window.open(saved);
+    EXPECT_EQ(panel->switchFile(), saved);
+}
+
+class LoadedFileSavedTest : public ::testing::TestWithParam<PathStyle>
+{};
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, LoadedFileSavedTest, bothPathStyles(), pathStyleName);
+
+// The loaded file written again (as OBS Studio saves when it switches
+// collections or quits) is said, and "Analyze again" reads it anew with the
+// user's marks kept.
+TEST_P(LoadedFileSavedTest, ASavedCollectionIsSaidAndAnalysedAgainOnRequest)
+{
+    WindowHarness window(GetParam());
+    const QString logo = window.picture("media/logo.png", {4, 4});
+    const QString loaded = window.collection(
+        "Show.json", "Show", {{"Logo", logo}, {"Gone", window.place("media/gone.png")}});
+    window.open(loaded);
+    ASSERT_EQ(window.form->catalogue().ErrorCount(), 1);
+    ReviewModel &rows = window.form->reviewModel();
+    rows.setData(rows.index(0, ReviewModel::ExcludeColumn), Qt::Checked, Qt::CheckStateRole);
+    auto *note = window.child<QLabel>("LiveFileNote");
+    auto *again = window.child<QPushButton>("AnalyseAgainButton");
+    ASSERT_TRUE(note && again);
+    EXPECT_TRUE(again->isHidden());
+
+    // The missing source removed in OBS Studio, which then saved.
+    QTest::qWait(1100); // a new modification time even on coarse clocks
+    window.collection("Show.json", "Show", {{"Logo", logo}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->isHidden(); }, 5000));
+    EXPECT_EQ(note->text(), "The collection's file changed on disk");
+    again->click();
+    window.form->waitForAnalysis();
+    EXPECT_EQ(window.form->catalogue().ErrorCount(), 0);
+    EXPECT_TRUE(window.form->catalogue().SourceList[1].ExludeFromMigration);
+    EXPECT_TRUE(again->isHidden());
 }
 
 } // namespace

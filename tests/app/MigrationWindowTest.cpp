@@ -1,6 +1,7 @@
 // A whole migration driven through the real window: the button, the
 // questions, the log tab and "Close", in the host's path style and in
 // Windows style with dialog answers written with forward slashes.
+#include "app/LivePanel.h"
 #include "app/StatusLineLabel.h"
 #include "app/WindowHarness.h"
 #include "migration/LogTab.h"
@@ -158,8 +159,10 @@ TEST_P(MigrationWindowTest, ARefusalNamesTheMissingItemsAndTheListShowsThem)
 
     // The way out on the line; every missing item, whole, in the tool tip.
     auto *status = window.child<StatusLineLabel>("AnalysisLabel");
-    EXPECT_EQ(status->text(), "Migration not started: 4 items are missing. Find them with Locate "
-                              "missing files..., or remove them from the collection in OBS Studio");
+    EXPECT_EQ(status->text(),
+              "Migration not started: 4 items are missing. Find them with Locate missing "
+              "files..., or remove them in OBS Studio, let it save (switch collections or quit "
+              "OBS Studio) and open the collection again");
     const QStringList tip = status->details().split('\n');
     ASSERT_EQ(tip.size(), 4);
     EXPECT_EQ(tip[3], "\"Gone 3\": " + window.place("gone3.png"));
@@ -283,7 +286,7 @@ TEST_P(MigrationWindowTest, PackingIntoOneZipFileLeavesOnlyItAndOpeningItUnpacks
     const QString zip = window.place("out/Show.zip");
     QDir().mkpath(window.hostFile(window.place("out")));
     window.dialogs().nextNewFile = window.dialogForm(zip);
-    window.dialogs().noTo = {"Pack into a folder?"};
+    window.dialogs().nextChoice = ".zip file";
     window.dialogs().answerYes = true;
     QSignalSpy finished(&window.form->migration(), &MigrationController::attemptFinished);
     window.child<QPushButton>("PackButton")->click();
@@ -308,6 +311,10 @@ TEST_P(MigrationWindowTest, PackingIntoOneZipFileLeavesOnlyItAndOpeningItUnpacks
     EXPECT_TRUE(QFile::exists(window.hostFile(window.place("out/Show/media/logo.png"))));
     EXPECT_TRUE(window.filesIn(window.form->initialFolder())
                     .contains("Show (unpacked 2024.3.7.9.5.3).json"));
+    // "Open it in OBS Studio" names the unpacked collection, saved last.
+    EXPECT_EQ(window.form->findChild<LivePanel *>("LivePanel")->switchFile(),
+              withTrailingSeparator(window.form->initialFolder(), GetParam()) +
+                  "Show (unpacked 2024.3.7.9.5.3).json");
 }
 
 // Pack for another computer, open the bundle where it lies, unpack it: the
@@ -323,6 +330,7 @@ TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
     const QString bundle = window.place("bundle");
     window.dialogs().nextFolder = window.dialogForm(bundle);
     window.dialogs().answerYes = true;
+    window.dialogs().nextChoice = "Folder";
     QSignalSpy finished(&window.form->migration(), &MigrationController::attemptFinished);
     window.child<QPushButton>("PackButton")->click();
     if (finished.isEmpty()) {
@@ -371,4 +379,10 @@ TEST_P(MigrationWindowTest, APackedCollectionOpensWhereItLiesAndUnpacks)
         << log().toStdString();
     EXPECT_TRUE(window.filesIn(window.form->initialFolder())
                     .contains("Show (unpacked 2024.3.7.9.5.3).json"));
+    // The switch offered is the unpacked collection's, until another opens.
+    auto *live = window.form->findChild<LivePanel *>("LivePanel");
+    EXPECT_EQ(live->switchFile(), withTrailingSeparator(window.form->initialFolder(), GetParam()) +
+                                      "Show (unpacked 2024.3.7.9.5.3).json");
+    window.open(window.collection("Other.json", "Other", {}));
+    EXPECT_TRUE(live->switchFile().isEmpty());
 }

@@ -1,9 +1,12 @@
 // Finding moved media again through the real window: the locate button, the
 // search dialog, a choice among candidates, the new analysis and the save.
 // The search walks real folders, so this runs in the host's path style.
+#include "app/LivePanel.h"
 #include "app/StatusLineLabel.h"
 #include "app/WindowHarness.h"
 #include "relink/RelinkDialog.h"
+#include "review/ReviewModel.h"
+#include "support/PathStyles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,6 +34,10 @@ TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
         {{"Logo", "D:/Stream/Overlays/logo.png"}, {"Song", "D:/Music/song.mp3", "ffmpeg_source"}});
     const QByteArray loadedBytes = readAll(loaded);
     window.open(loaded);
+    // The user's marks outlast the new analysis the found paths bring.
+    ReviewModel &rows = window.form->reviewModel();
+    for (int row : {0, 1})
+        rows.setData(rows.index(row, ReviewModel::ExcludeColumn), Qt::Checked, Qt::CheckStateRole);
 
     auto *locate = window.child<QPushButton>("LocateButton");
     auto *save = window.child<QPushButton>("SaveRelinkedButton");
@@ -66,6 +73,8 @@ TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
     ASSERT_EQ(applied.count(), 1);
     EXPECT_EQ(window.child<QLabel>("AnalysisLabel")->text(), "All media files verified");
     EXPECT_EQ(window.form->catalogue().SourceList[1].Filename, logo);
+    EXPECT_TRUE(window.form->catalogue().SourceList[1].ExludeFromMigration);
+    EXPECT_TRUE(window.form->catalogue().SourceList[2].ExludeFromMigration);
     EXPECT_FALSE(locate->isEnabled()); // nothing is missing any more
     EXPECT_TRUE(save->isEnabled());
 
@@ -112,6 +121,42 @@ TEST(RelinkWindowTest, ASearchFolderThatIsNotThereIsNamed)
     }
     EXPECT_EQ(dialog->findChild<QLabel *>("SearchProgress")->text(),
               "0 folders and 0 files seen; the search folder " + gone + " was not found");
+}
+
+class RelinkMarksWindowTest : public ::testing::TestWithParam<PathStyle>
+{};
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, RelinkMarksWindowTest, bothPathStyles(), pathStyleName);
+
+// A row keeps its mark by what it is, whatever its path became; a row the
+// user left alone stays unticked, and another collection starts afresh.
+TEST_P(RelinkMarksWindowTest, MarksSurviveANewAnalysisOfTheSameCollection)
+{
+    WindowHarness window(GetParam());
+    const QString gone = window.place("old/logo.png");
+    const QString found = window.picture("new/logo.png", {8, 8});
+    const QString loaded =
+        window.collection("Show.json", "Show",
+                          {{"Logo", gone},
+                           {"Intro", window.place("old/intro.mp4"), "ffmpeg_source"},
+                           {"Card", window.picture("card.png", {4, 4})}});
+    window.open(loaded);
+    ReviewModel &rows = window.form->reviewModel();
+    ASSERT_EQ(rows.rowCount(), 3);
+    for (int row : {0, 1})
+        rows.setData(rows.index(row, ReviewModel::ExcludeColumn), Qt::Checked, Qt::CheckStateRole);
+
+    emit window.form->findChild<LivePanel *>("LivePanel")->useObsPaths({{gone, found}});
+    window.form->waitForAnalysis();
+    const Catalogue &after = window.form->catalogue();
+    ASSERT_EQ(after.SourceList[1].Filename, found);
+    EXPECT_TRUE(after.SourceList[1].ExludeFromMigration);
+    EXPECT_TRUE(after.SourceList[2].ExludeFromMigration);
+    EXPECT_FALSE(after.SourceList[3].ExludeFromMigration);
+
+    window.dialogs().answerYes = true; // leave the unsaved relink
+    window.open(window.collection("Other.json", "Other", {{"Logo", gone}}));
+    EXPECT_FALSE(window.form->catalogue().SourceList[1].ExludeFromMigration);
 }
 
 } // namespace

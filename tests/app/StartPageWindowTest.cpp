@@ -171,7 +171,8 @@ TEST_P(StartPagePathsTest, AFileThatCannotBeReadLeadsBackToTheStartPageWithTheRe
 }
 
 // With no collection to list the page's heading stays at the top, right
-// under the header, and no empty status band stands between.
+// under the header and its live strip, and no empty status band stands
+// between.
 TEST_F(StartPageWindowTest, OnAnEmptyPageTheHeadingStaysAtTheTop)
 {
     window.form->show();
@@ -187,7 +188,8 @@ TEST_F(StartPageWindowTest, OnAnEmptyPageTheHeadingStaysAtTheTop)
     const auto bottom = [&](const char *name) {
         return top(name) + window.child<QWidget>(name)->height();
     };
-    EXPECT_EQ(top("MainTabControl"), bottom("TopLayout"));
+    EXPECT_EQ(top("LivePanel"), bottom("TopLayout"));
+    EXPECT_EQ(top("MainTabControl"), bottom("LivePanel"));
     for (const char *name : {"StartHeading", "StartSummary"}) {
         auto *label = window.child<QLabel>(name);
         // As high as its lines need, not stretched into the free height.
@@ -199,7 +201,7 @@ TEST_F(StartPageWindowTest, OnAnEmptyPageTheHeadingStaysAtTheTop)
     window.open(window.place(QStringLiteral("Absent.json")));
     QApplication::processEvents();
     EXPECT_TRUE(stripShown());
-    EXPECT_EQ(top("Layout2"), bottom("TopLayout"));
+    EXPECT_EQ(top("Layout2"), bottom("LivePanel"));
 }
 
 } // namespace

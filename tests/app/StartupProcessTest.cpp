@@ -19,10 +19,17 @@ struct ProgramRun
     QString err;
 };
 
-ProgramRun runProgram(const QStringList &arguments, const TempFolder &sandbox)
+// headless: as from a console or a CI step without any display, where Qt
+// would find no window system.
+ProgramRun runProgram(const QStringList &arguments, const TempFolder &sandbox,
+                      bool headless = false)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (headless) {
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+    }
     environment.insert(QStringLiteral("HOME"), sandbox.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        sandbox.filePath(QStringLiteral("config")));
@@ -68,6 +75,16 @@ struct StartupCase
     QString errContains; // empty: not looked at (Qt may warn there)
 };
 
+void expectRun(const StartupCase &c, const ProgramRun &run)
+{
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    if (c.outContains.isEmpty())
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    else
+        EXPECT_TRUE(run.out.contains(c.outContains)) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(c.errContains)) << run.err.toStdString();
+}
+
 TEST(StartupProcess, QuitsAfterTheFirstAnalysisWithItsStatusOrWhyItFailed)
 {
     TempFolder sandbox;
@@ -100,15 +117,32 @@ TEST(StartupProcess, QuitsAfterTheFirstAnalysisWithItsStatusOrWhyItFailed)
     for (const StartupCase &c : cases) {
         SCOPED_TRACE(c.what);
         const ProgramRun run = runProgram(c.arguments, sandbox);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
-        if (c.outContains.isEmpty())
-            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-        else
-            EXPECT_TRUE(run.out.contains(c.outContains)) << run.out.toStdString();
-        EXPECT_TRUE(run.err.contains(c.errContains)) << run.err.toStdString();
+        expectRun(c, run);
     }
     // No settings are kept between runs: no run left a file behind.
     EXPECT_EQ(filesUnder(sandbox.path()), before);
 }
+
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+// Help and an unattended analysis need no display; the window says it needs
+// one instead of aborting.
+TEST(StartupProcess, WithoutADisplayOnlyTheWindowIsRefused)
+{
+    TempFolder sandbox;
+    const QString good = writeCollection(
+        sandbox, QStringLiteral("Good.json"), QStringLiteral("Good"),
+        {{"Logo", writePicture(sandbox, QStringLiteral("media/logo.png"), {4, 4})}});
+    const std::vector<StartupCase> cases = {
+        {"help", {"--help"}, 0, "--quit-after-analysis", {}},
+        {"analysis", {"--quit-after-analysis", good}, 0, "All media files verified\n", {}},
+        {"window", {good}, 2, {}, "No display to show the window on"},
+    };
+    for (const StartupCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = runProgram(c.arguments, sandbox, true);
+        expectRun(c, run);
+    }
+}
+#endif
 
 } // namespace

@@ -27,21 +27,24 @@ namespace tessary::test {
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    QString nextFile;                         // what the open dialog answers; empty cancels
-    int fileRequests = 0;                     // how often the open dialog was shown
-    QString nextFolder;                       // what the folder dialog answers; empty cancels
-    bool answerYes = false;                   // the answer to every Yes/No question
-    QStringList noTo;                         // ... but those starting so are answered No
-    QString nextNewFile;                      // what the save dialog answers; empty cancels
-    QStringList questions;                    // the Yes/No questions asked so far
-    QStringList told;                         // what information boxes said
+    QString nextFile;                // what the open dialog answers; empty cancels
+    int fileRequests = 0;            // how often the open dialog was shown
+    OpenFileRequest lastFileRequest; // what the open dialog was asked last
+    QString nextChoice;              // the named button a choice is answered with; empty cancels
+    QString nextFolder;              // what the folder dialog answers; empty cancels
+    bool answerYes = false;          // the answer to every Yes/No question
+    QStringList noTo;                // ... but those starting so are answered No
+    QString nextNewFile;             // what the save dialog answers; empty cancels
+    QStringList questions;           // the Yes/No questions asked so far
+    QStringList told;                // what information boxes said
     std::optional<ServerAddress> nextAddress; // the address dialog's answer; none cancels
     QStringList passwords;         // the password dialog's answers, in turn; none left cancels
     QStringList passwordQuestions; // the password questions asked so far
 
-    QString chooseFile(QWidget *, const OpenFileRequest &) override
+    QString chooseFile(QWidget *, const OpenFileRequest &request) override
     {
         ++fileRequests;
+        lastFileRequest = request;
         return nextFile;
     }
     QString chooseFolder(QWidget *, const QString &, const QString &) override
@@ -67,6 +70,14 @@ public:
         return passwords.takeFirst();
     }
     void inform(QWidget *, const QString &text) override { told << text; }
+    std::optional<int> choose(QWidget *, const QString &text, const QStringList &buttons) override
+    {
+        questions << text;
+        const int index = int(buttons.indexOf(nextChoice));
+        if (index < 0)
+            return std::nullopt;
+        return index;
+    }
     bool ask(QWidget *, const QString &text) override
     {
         questions << text;

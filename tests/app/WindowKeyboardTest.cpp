@@ -78,7 +78,7 @@ TEST_P(WindowKeyboardTest, TabWalksTheControlsInReadingOrder)
     // The locate, save and unpack buttons are disabled for this collection;
     // of OBS Studio's, only "Ask OBS Studio again" and "Connect to..." are
     // shown.
-    EXPECT_EQ(order, (QStringList{"Button1", "LiveRefreshButton", "LiveConnectButton", "Button2",
+    EXPECT_EQ(order, (QStringList{"Button1", "Button2", "LiveRefreshButton", "LiveConnectButton",
                                   "tabs", "Button3", "Button7", "Folderlist", "ShowMissingOnly",
                                   "MasterListBox", "MigrateButton", "PackButton", "Button1"}));
 }

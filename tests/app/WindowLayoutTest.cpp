@@ -4,11 +4,15 @@
 // their parent, not on top of each other. The layout test also runs on a
 // 1366 by 768 screen and on 1920 by 1080 at a scale of 2
 // (tests/app/CMakeLists.txt), so everything here holds on each.
+#include "app/LivePanel.h"
+#include "app/ModalDialogs.h"
 #include "app/StatusLineLabel.h"
 #include "app/WindowHarness.h"
+#include "relink/RelinkDialog.h"
 #include "review/ReviewListView.h"
 #include "review/ReviewModel.h"
 #include "review/ScaledPicture.h"
+#include "support/FakeObs.h"
 #include "support/PathStyles.h"
 
 #include <QAbstractButton>
@@ -47,10 +51,27 @@ const char *const kDividers[] = {"Splitter1", "Splitter2", "Splitter3"};
 // its stroke included.
 const QRectF kArrowInPicture(193, 193, 92, 34);
 
+ObsEndpoint endpointOf(const FakeObs &obs)
+{
+    ObsEndpoint e;
+    e.port = obs.port();
+    return e;
+}
+
+// A stand-in OBS Studio with another collection open, until a test changes it.
+FakeObs &otherCollectionOpen(FakeObs &obs)
+{
+    obs.currentCollection = QStringLiteral("Elsewhere");
+    obs.collections =
+        QStringList{QStringLiteral("Elsewhere"), QStringLiteral("Show"), QStringLiteral("Saved")};
+    return obs;
+}
+
 class WindowLayoutTest : public ::testing::TestWithParam<PathStyle>
 {
 protected:
-    WindowHarness window{GetParam()};
+    FakeObs obs;
+    WindowHarness window{GetParam(), {}, endpointOf(otherCollectionOpen(obs))};
 
     void SetUp() override
     {
@@ -275,7 +296,8 @@ TEST_P(WindowLayoutTest, AtStartTheWindowLiesInsideTheScreensFreeArea)
     // On the start page the status line shows once it has something to say.
     window.open(window.place("Absent.json"));
     settle();
-    EXPECT_EQ(placeOf("Layout2").top(), placeOf("TopLayout").bottom() + 1);
+    EXPECT_EQ(placeOf("LivePanel").top(), placeOf("TopLayout").bottom() + 1);
+    EXPECT_EQ(placeOf("Layout2").top(), placeOf("LivePanel").bottom() + 1);
     // A left margin before the status text.
     EXPECT_GE(placeOf("AnalysisLabel").left(), 8);
     expectWholeAndApart();
@@ -409,4 +431,167 @@ TEST_P(WindowLayoutTest, ALongStatusMessageIsShortenedInsteadOfWideningTheWindow
     EXPECT_TRUE(status->shownText().endsWith(QChar(0x2026))) << status->shownText().toStdString();
     EXPECT_LE(status->fontMetrics().horizontalAdvance(status->shownText()),
               status->contentsRect().width());
+}
+
+namespace {
+
+// The live strip in one state: nothing is cut or pushed off, the page does
+// not scroll sideways, and what OBS Studio said has room.
+void expectLiveStripFits(QWidget *form, const char *state)
+{
+    SCOPED_TRACE(state);
+    auto *status = form->findChild<StatusLineLabel *>("LiveStatusLabel");
+    auto *strip = form->findChild<QWidget *>("LivePanel");
+    EXPECT_EQ(form->findChild<QScrollArea *>("PageScrollArea")->horizontalScrollBar()->maximum(),
+              0);
+    EXPECT_GE(status->width(), strip->width() / 2);
+    if (status->fontMetrics().horizontalAdvance(status->text()) <= status->contentsRect().width()) {
+        EXPECT_EQ(status->shownText(), status->text());
+    } else {
+        EXPECT_TRUE(status->toolTipText().contains(status->text()));
+    }
+}
+
+} // namespace
+
+// Every state the live strip can be in, at the window's opening size: OBS
+// Studio not running, running with the same paths, with other paths for
+// some rows, after "Apply in OBS Studio now", after a refused switch,
+// streaming, and the loaded file saved again.
+TEST_P(WindowLayoutTest, TheLiveStripHasRoomInEveryState)
+{
+    if (GetParam() != hostPathStyle())
+        GTEST_SKIP() << "OBS Studio's paths are compared with this host's files";
+    openFixture();
+    auto *panel = window.form->findChild<LivePanel *>("LivePanel");
+    auto *status = window.child<StatusLineLabel>("LiveStatusLabel");
+    panel->setPollInterval(std::chrono::milliseconds(200));
+    const auto waitFor = [&](const std::function<bool()> &done) {
+        const bool ok = QTest::qWaitFor(done, 5000);
+        settle();
+        return ok;
+    };
+    const auto check = [&](const char *state) {
+        expectButtonsReachableAndApart();
+        expectWholeAndApart();
+        expectLiveStripFits(window.form.get(), state);
+    };
+
+    obs.quit();
+    panel->refresh();
+    ASSERT_TRUE(waitFor([&] { return status->text() == "OBS Studio is not running."; }));
+    check("not running");
+
+    // The same collection with the same paths.
+    const Catalogue &rows = window.form->catalogue();
+    for (int n = 1; n <= rows.SourceCount(); ++n) {
+        FakeObs::Input input;
+        input.name = rows.SourceList[n].Name;
+        input.kind = QStringLiteral("image_source");
+        input.settings = {{"file", rows.SourceList[n].Filename}};
+        obs.inputs << input;
+    }
+    obs.currentCollection = QStringLiteral("Show");
+    ASSERT_TRUE(obs.startAgain());
+    auto *openInObs = window.child<QLabel>("OpenInObsLabel");
+    ASSERT_TRUE(waitFor([&] { return !openInObs->isHidden() && !panel->isHidden(); }));
+    check("same paths");
+
+    for (int i : {5, 6, 7})
+        obs.input(QStringLiteral("Item %1").arg(i))->settings = {
+            {"file", window.place(QStringLiteral("elsewhere/p%1.png").arg(i))}};
+    obs.sendEvent("InputSettingsChanged", {});
+    auto *useObs = window.child<QPushButton>("UseObsNowButton");
+    ASSERT_TRUE(waitFor([&] { return !useObs->isHidden(); }));
+    EXPECT_EQ(window.child<QLabel>("LiveDifferencesLabel")->text(),
+              "OBS Studio holds other paths than the file for 3 rows");
+    check("other paths");
+
+    const QString gone = rows.SourceList[4].Filename;
+    panel->offerChoices({{gone, rows.SourceList[1].Filename}});
+    auto *apply = window.child<QPushButton>("ApplyInObsButton");
+    ASSERT_TRUE(waitFor([&] { return !apply->isHidden() && apply->isEnabled(); }));
+    check("apply offered");
+    apply->click();
+    ASSERT_TRUE(waitFor([&] { return status->text().startsWith("OBS Studio took"); }));
+    check("after apply");
+
+    obs.switchesCollections = false;
+    panel->setSwitchWait(std::chrono::milliseconds(200));
+    panel->offerSwitch(window.collection("Saved.json", "Saved", {}));
+    auto *openIt = window.child<QPushButton>("OpenItInObsButton");
+    ASSERT_TRUE(waitFor([&] { return !openIt->isHidden() && openIt->isEnabled(); }));
+    openIt->click();
+    ASSERT_TRUE(waitFor([&] { return status->text().startsWith("OBS Studio did not switch"); }));
+    check("refused switch");
+
+    obs.streaming = true;
+    obs.sendEvent("StreamStateChanged", {{"outputActive", true}});
+    ASSERT_TRUE(waitFor([&] { return status->text().endsWith("(streaming)"); }));
+    check("streaming");
+
+    panel->showFileSaved();
+    settle();
+    check("file saved");
+}
+
+// Every dialog and question opens inside the screen's free area, with its
+// buttons in reach.
+TEST_P(WindowLayoutTest, EveryDialogOpensInsideTheScreensFreeArea)
+{
+    const QRect available = window.form->screen()->availableGeometry();
+    const auto expectInside = [&](QWidget *dialog, const char *what) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(available.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << "+"
+            << dialog->frameGeometry().x() << "+" << dialog->frameGeometry().y();
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->isVisible()) {
+                EXPECT_TRUE(
+                    available.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
+                    << button->text().toStdString();
+            }
+        }
+    };
+
+    window.open(window.collection("Show.json", "Show", {{"Logo", window.place("gone.png")}}));
+    window.dialogs().nextFolder.clear(); // the first folder is not given
+    window.child<QPushButton>("LocateButton")->click();
+    auto *locate = window.form->findChild<RelinkDialog *>("RelinkDialog");
+    ASSERT_NE(locate, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(locate));
+    settle();
+    expectInside(locate, "Locate missing files");
+    locate->close();
+
+    QtUserDialogs dialogs;
+    QWidget *parent = window.form.get();
+    OpenFileRequest request;
+    request.title = QStringLiteral("Load OBS scene file");
+    request.initialFolder = window.files.path();
+    const std::vector<std::pair<const char *, std::function<void()>>> asks = {
+        {"ask", [&] { dialogs.ask(parent, QStringLiteral("Stop the migration?")); }},
+        {"confirm", [&] { dialogs.confirm(parent, QStringLiteral("Migrate now?")); }},
+        {"choose",
+         [&] {
+             dialogs.choose(parent, QStringLiteral("Pack?"), {"A", "B"});
+         }},
+        {"inform", [&] { dialogs.inform(parent, QStringLiteral("Help")); }},
+        {"folder",
+         [&] { dialogs.chooseFolder(parent, QStringLiteral("Target"), request.initialFolder); }},
+        {"file", [&] { dialogs.chooseFile(parent, request); }},
+        {"new file", [&] { dialogs.chooseNewFile(parent, request); }},
+        {"address", [&] { dialogs.chooseServerAddress(parent, QStringLiteral("Connect"), {}); }},
+        {"password", [&] { dialogs.askPassword(parent, QStringLiteral("Password:")); }},
+    };
+    for (const auto &[what, open] : asks) {
+        QWidget *shown = nullptr;
+        whenOpen([&](QWidget *dialog) {
+            shown = dialog;
+            expectInside(dialog, what);
+        });
+        open();
+        EXPECT_NE(shown, nullptr) << what;
+    }
 }

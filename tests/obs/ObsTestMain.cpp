@@ -3,7 +3,13 @@
 // a Qt application for sockets, child processes and pictures.
 #include "PrivateNetwork.h"
 
+#ifdef TESSARY_OBS_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication; // the window's tests
+#else
 #include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -21,6 +27,6 @@ int main(int argc, char **argv)
     tessary::test::enterPrivateNetwork(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
+    TestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

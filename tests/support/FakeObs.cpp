@@ -46,7 +46,19 @@ FakeObs::~FakeObs()
 
 quint16 FakeObs::port() const
 {
-    return server_->serverPort();
+    return port_ ? port_ : server_->serverPort();
+}
+
+void FakeObs::quit()
+{
+    port_ = server_->serverPort();
+    dropClients();
+    server_->close();
+}
+
+bool FakeObs::startAgain()
+{
+    return server_->listen(QHostAddress::LocalHost, port_);
 }
 
 FakeObs::Input *FakeObs::input(const QString &name)

@@ -81,6 +81,10 @@ public:
     Input *input(const QString &name);
     void sendEvent(const QString &type, const QJsonObject &data);
     void dropClients();
+    // As OBS Studio quitting and starting again: nothing listens on the port
+    // between the two.
+    void quit();
+    bool startAgain();
 
 private:
     void onNewConnection();
@@ -98,6 +102,7 @@ private:
     QJsonObject respond(const QString &type, const QJsonObject &data, bool &ok, QString &comment);
 
     QWebSocketServer *server_ = nullptr;
+    quint16 port_ = 0; // kept while it is not listening
     QVector<QPointer<QWebSocket>> clients_;
     QHash<QWebSocket *, bool> identified_;
     QHash<QString, qsizetype> inputIndex_;
