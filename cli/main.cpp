@@ -1,6 +1,7 @@
 // tessary-cli: the analysis report and the migration of a scene collection on
 // the command line.
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "core/TextBridge.h"
 #include "platform/Host.h"
 #include "platform/StopRequests.h"
@@ -10,10 +11,11 @@
 
 namespace {
 
-// UTF-8 with "\n" line ends on every host: no translation to CR LF.
+// UTF-8 with "\n" line ends on every host: no translation to CR LF. A
+// control character that a value brought along is shown, never obeyed.
 bool writeUtf8(std::FILE *stream, const QString &text, std::u16string *error = nullptr)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = tessary::cli::terminalSafe(text).toUtf8();
     return platform::writeExactly(
         stream, std::string_view(bytes.constData(), std::size_t(bytes.size())), error);
 }
