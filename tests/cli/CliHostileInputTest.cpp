@@ -4,14 +4,13 @@
 #include "CliProcess.h"
 #include "support/ObsCollection.h"
 #include "support/TestFiles.h"
+#include "support/ZipFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
-#include <archive.h>
-#include <archive_entry.h>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@ namespace tessary {
 namespace {
 
 using test::CliRun;
+using test::everythingUnder;
 
 // A name from the file that would clear the screen and forge a line.
 const QString kEvil = QStringLiteral("Evil\x1b[2J...\nStreaming: yes\x07");
@@ -100,26 +100,11 @@ struct BadArchive
 class CliBadArchive : public ::testing::TestWithParam<BadArchive>
 {};
 
-QByteArray zipOf(const QList<QPair<QByteArray, QByteArray>> &entries)
+QByteArray zipOf(const std::vector<test::ZipEntry> &entries)
 {
     test::TempFolder temp;
     const QString path = temp.filePath("a.zip");
-    archive *a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_open_filename(a, QFile::encodeName(path).constData());
-    for (const auto &[name, data] : entries) {
-        archive_entry *entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.constData());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, data.size());
-        archive_write_header(a, entry);
-        archive_write_data(a, data.constData(), size_t(data.size()));
-        archive_entry_free(entry);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    return test::readAll(path);
+    return test::writeZip(path, entries) ? test::readAll(path) : QByteArray();
 }
 
 TEST_P(CliBadArchive, EndsWithItsExitStatusAndLeavesNothing)
@@ -156,18 +141,6 @@ const BadArchive kBadArchives[] = {
 
 INSTANTIATE_TEST_SUITE_P(Archives, CliBadArchive, ::testing::ValuesIn(kBadArchives),
                          [](const auto &info) { return std::string(info.param.what); });
-
-// Everything under root, hidden names included, relative and sorted.
-QStringList everythingUnder(const QString &root)
-{
-    QStringList names;
-    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        names << QDir(root).relativeFilePath(walk.next());
-    names.sort();
-    return names;
-}
 
 // A show whose one clip takes the archive a while to write.
 class CliPackSignals : public ::testing::Test

@@ -14,6 +14,7 @@
 #include "support/PathStyles.h"
 #include "support/TestFiles.h"
 #include "support/WorkingFolder.h"
+#include "support/ZipFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,34 +30,12 @@ namespace tessary {
 namespace {
 
 using test::bothPathStyles;
+using test::everythingUnder;
 using test::pathStyleName;
 
-struct Entry
+void makeZip(const QString &path, const std::vector<test::ZipEntry> &entries)
 {
-    QByteArray name;
-    QByteArray data;
-};
-
-// A stored .zip of the entries as given, names as raw bytes.
-void writeZip(const QString &path, const std::vector<Entry> &entries)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    archive *a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_set_format_option(a, "zip", "compression", "store");
-    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
-    for (const Entry &e : entries) {
-        archive_entry *entry = archive_entry_new();
-        archive_entry_set_pathname(entry, e.name.constData());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, e.data.size());
-        archive_write_header(a, entry);
-        archive_write_data(a, e.data.constData(), size_t(e.data.size()));
-        archive_entry_free(entry);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
+    ASSERT_TRUE(test::writeZip(path, entries)) << path.toStdString();
 }
 
 // A packed show: one picture, named relative to the bundle.
@@ -64,18 +43,6 @@ QByteArray packedShow()
 {
     return test::obsFile({test::scene("Main", {"Logo"}),
                           test::source("image_source", "Logo", {{"file", "./media/a.png"}})});
-}
-
-// Every name under root, relative, sorted; hidden ones too.
-QStringList everythingUnder(const QString &root)
-{
-    QStringList names;
-    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        names << QDir(root).relativeFilePath(walk.next());
-    names.sort();
-    return names;
 }
 
 // An unpacking in the temporary folder: the archive lies in cases/x, the
@@ -132,7 +99,7 @@ TEST_P(CraftedCollectionName, IsExtractedIntoANewFolderDirectlyBesideTheArchive)
 {
     const CraftedName crafted = GetParam();
     Unpacking run(hostPathStyle());
-    writeZip(run.zipOnDisk(), {{crafted.entry, packedShow()}, {"media/a.png", "png"}});
+    makeZip(run.zipOnDisk(), {{crafted.entry, packedShow()}, {"media/a.png", "png"}});
 
     const MovedUnpackOutcome moved = run.unpack();
     ASSERT_TRUE(moved.ok()) << moved.failure.toStdString() << moved.unpacked.failure.toStdString();
@@ -195,7 +162,7 @@ TEST_P(UnusableCollection, LeavesNothingBehind)
 {
     const auto [unusable, style] = GetParam();
     Unpacking run(style);
-    writeZip(run.zipOnDisk(), {{"Show.json", unusable.collection}, {"media/a.png", "png"}});
+    makeZip(run.zipOnDisk(), {{"Show.json", unusable.collection}, {"media/a.png", "png"}});
     for (int attempt = 0; attempt < 2; ++attempt) {
         const MovedUnpackOutcome moved = run.unpack();
         EXPECT_FALSE(moved.unpacked.saved);
@@ -243,7 +210,7 @@ TEST_P(UnreadableArchive, IsSaidToBeUnreadableAndLeavesNothing)
 const Unreadable kUnreadable[] = {
     {"Truncated",
      [](const QString &zip) {
-         writeZip(zip, {{"Show.json", packedShow()}, {"media/a.png", QByteArray(100000, 'a')}});
+         makeZip(zip, {{"Show.json", packedShow()}, {"media/a.png", QByteArray(100000, 'a')}});
          QFile file(zip);
          ASSERT_TRUE(file.open(QIODevice::ReadWrite));
          file.resize(file.size() / 2);
@@ -254,10 +221,10 @@ const Unreadable kUnreadable[] = {
          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          file.write(QByteArray(5000, 'x'));
      }},
-    {"Empty", [](const QString &zip) { writeZip(zip, {}); }},
+    {"Empty", [](const QString &zip) { makeZip(zip, {}); }},
     {"MediaWithoutCollection",
      [](const QString &zip) {
-         writeZip(zip, {{"media/a.png", "png"}});
+         makeZip(zip, {{"media/a.png", "png"}});
      }},
 };
 
@@ -267,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, UnreadableArchive, ::testing::ValuesIn(kUnrea
 TEST(HostileArchive, AHostileEntryIsRefusedNotUnreadable)
 {
     Unpacking run(hostPathStyle());
-    writeZip(run.zipOnDisk(), {{"Show.json", packedShow()}, {"../x", "escaped"}});
+    makeZip(run.zipOnDisk(), {{"Show.json", packedShow()}, {"../x", "escaped"}});
     const MovedUnpackOutcome moved = run.unpack();
     EXPECT_TRUE(moved.failure.contains("leads outside its folder")) << moved.failure.toStdString();
     EXPECT_FALSE(moved.unreadable);
@@ -297,11 +264,11 @@ TEST(Cp437Names, AreReadAsTheZipFormatDefinesThem)
     ASSERT_TRUE(temp.isValid());
     const QString zip = temp.filePath(QStringLiteral("old.zip"));
     // "Bühne.png" and "Ärger.json" in code page 437.
-    writeZip(zip, {{"\x8e"
-                    "rger.json",
-                    test::obsFile({test::source("image_source", "Logo",
-                                                {{"file", "./media/B\u00fchne.png"}})})},
-                   {"media/B\x81hne.png", "png"}});
+    makeZip(zip, {{"\x8e"
+                   "rger.json",
+                   test::obsFile({test::source("image_source", "Logo",
+                                               {{"file", "./media/B\u00fchne.png"}})})},
+                  {"media/B\x81hne.png", "png"}});
     setUtf8Flags(zip, false);
     const ExtractOutcome extracted =
         extractBundleArchive(zip, temp.filePath(QStringLiteral("out")), false);
@@ -315,7 +282,7 @@ TEST(Cp437Names, AFlaggedNameThatIsNoUtf8IsRefusedForItsEncoding)
     test::TempFolder temp;
     ASSERT_TRUE(temp.isValid());
     const QString zip = temp.filePath(QStringLiteral("bad.zip"));
-    writeZip(zip, {{"media/B\x81hne.png", "png"}});
+    makeZip(zip, {{"media/B\x81hne.png", "png"}});
     setUtf8Flags(zip, true);
     const ExtractOutcome inspected = inspectBundleArchive(zip);
     EXPECT_FALSE(inspected.ok());
@@ -338,7 +305,7 @@ TEST(Leftovers, KilledAttemptsFoldersGoAndRunningOnesStay)
     const QString ownFolder = temp.makeFolder("tessary-packing-mine");
     const QString dotted = temp.makeFolder(".packing-not-ours");
 
-    writeZip(temp.filePath("x.zip"), {{"Show.json", packedShow()}, {"media/a.png", "png"}});
+    makeZip(temp.filePath("x.zip"), {{"Show.json", packedShow()}, {"media/a.png", "png"}});
     const ExtractOutcome extracted =
         extractBundleArchive(temp.filePath("x.zip"), temp.filePath("Show"), false);
     ASSERT_TRUE(extracted.ok()) << extracted.failure.toStdString();
