@@ -78,9 +78,9 @@ public:
     std::chrono::milliseconds timeLimit() const { return timeLimit_; }
 
     // The largest message read from the server: one over it closes the
-    // connection (TooLarge) before it is held whole. OBS Studio's largest
-    // answer for a show of 500 inputs is about 0.1 MB; the limit is far
-    // above any show's.
+    // connection (TooLarge) before it is held whole. The largest answer for
+    // a show of 500 inputs (bench_live's, against the tests' stand-in) is
+    // about 0.2 MB; the limit is far above any show's.
     static constexpr qint64 kDefaultMessageLimit = qint64(16) << 20;
     void setMessageLimit(qint64 bytes) { messageLimit_ = bytes; }
 
