@@ -176,9 +176,38 @@ void JsonStringRewriter::setValue(int index, const QString &newValue)
     if (literal.value == newValue)
         return;
     m_byValue[literal.value].removeOne(index);
-    m_byValue[newValue].append(index);
+    if (!m_limit || m_limit->contains(index))
+        m_byValue[newValue].append(index);
     literal.value = newValue;
     literal.changed = true;
+}
+
+void JsonStringRewriter::limitTo(const QSet<int> &literals)
+{
+    m_limit = literals;
+    for (auto it = m_byValue.begin(); it != m_byValue.end();) {
+        it->removeIf([&literals](int index) { return !literals.contains(index); });
+        it = it->isEmpty() ? m_byValue.erase(it) : std::next(it);
+    }
+}
+
+QString JsonStringRewriter::textWithMarkedValues(
+    const QSet<QString> &values, const std::function<QString(const QString &, int)> &mark) const
+{
+    QString out;
+    out.reserve(m_text.size() + m_text.size() / 8);
+    qsizetype copied = 0;
+    for (int index = 0; index < m_literals.size(); ++index) {
+        const Literal &literal = m_literals[index];
+        const bool marked = values.contains(literal.value);
+        if (!marked && !literal.changed)
+            continue;
+        out += QStringView(m_text).mid(copied, literal.start - copied);
+        out += jsonStringLiteral(marked ? mark(literal.value, index) : literal.value);
+        copied = literal.start + literal.length;
+    }
+    out += QStringView(m_text).mid(copied);
+    return out;
 }
 
 QStringList JsonStringRewriter::valuesStartingWith(const QString &prefix) const

@@ -14,9 +14,11 @@
 #include "core/TextEncoding.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace tessary {
@@ -44,6 +46,16 @@ public:
     // value of that name.
     bool setTopLevelValue(const QString &member, const QString &newValue);
 
+    // From now on contains() and replace() see only the given literals (by
+    // their order in the text, from 0): the values that are references, so
+    // that another value spelled the same keeps its text.
+    void limitTo(const QSet<int> &literals);
+
+    // The text with each literal whose value is one of values given
+    // mark(value, its index) instead; the rewriter itself is unchanged.
+    QString textWithMarkedValues(const QSet<QString> &values,
+                                 const std::function<QString(const QString &, int)> &mark) const;
+
     // Every distinct string value that starts with prefix, sorted.
     QStringList valuesStartingWith(const QString &prefix) const;
 
@@ -65,6 +77,7 @@ private:
     QVector<Literal> m_literals;
     QHash<QString, QVector<int>> m_byValue;  // indices into m_literals
     QHash<QString, QVector<int>> m_topLevel; // the root object's members' string values
+    std::optional<QSet<int>> m_limit;        // what limitTo() left to contains() and replace()
 };
 
 // value as a JSON string literal: quotes around it, '"', '\\' and control

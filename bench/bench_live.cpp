@@ -147,6 +147,9 @@ void liveCheck(benchmark::State &state, const RunningShow &s)
             throw std::runtime_error("the live check found other rows");
         benchmark::DoNotOptimize(analysis);
     }
+    // What the message size limit of the connection is measured against:
+    // the largest message the stand-in sent for this show.
+    state.counters["largest_message_bytes"] = double(s.obs->largestSent);
 }
 
 void fileCheck(benchmark::State &state, const QString &file)

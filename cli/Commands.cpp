@@ -4,6 +4,7 @@
 #include "analysis/LoadedCollection.h"
 #include "analysis/StatusLine.h"
 #include "cli/LiveCommands.h"
+#include "cli/TerminalText.h"
 #include "core/HostPaths.h"
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
@@ -64,7 +65,7 @@ CommandResult runReport(const QString &file, const OutputSink &out)
         return *unusable;
     const Catalogue &catalogue = loaded.catalogue();
     WriteReport(catalogue, loaded.path(), loaded.text().form(), hostPathStyle(),
-                [&out](const QString &line) { out(line + QLatin1Char('\n')); });
+                [&out](const QString &line) { out(visibleControls(line) + QLatin1Char('\n')); });
     CommandResult result;
     result.exitStatus = catalogue.ErrorCount() == 0 ? AllItemsPresent : ItemsMissing;
     return result;
@@ -83,7 +84,7 @@ CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bo
 
     const platform::SystemClock clock;
     TimestampedLog log(clock, fromU16(platform::regionalTimeSeparator()),
-                       [&out](const QString &line) { out(line + QLatin1Char('\n')); });
+                       [&out](const QString &line) { out(visibleControls(line) + u'\n'); });
     const MigrationKind kind = !pack                           ? MigrationKind::Migrate
                                : isBundleArchive(targetFolder) ? MigrationKind::PackIntoFile
                                                                : MigrationKind::Pack;
@@ -136,8 +137,8 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
         moved = unpackArchive(path, mediaFolder.isEmpty() ? QString() : nativeAbsolute(mediaFolder),
                               paths, clock);
         if (!moved.failure.isEmpty()) {
-            // Refused or damaged: nothing was unpacked and nothing saved.
-            result.exitStatus = ItemsMissing;
+            // Refused or unreadable: nothing was unpacked and nothing saved.
+            result.exitStatus = moved.unreadable ? Failure : ItemsMissing;
             result.standardError = QStringLiteral("tessary-cli: ") + moved.failure + u'\n';
             return result;
         }
@@ -152,8 +153,7 @@ CommandResult runUnpack(const QString &file, const QString &mediaFolder, const O
             return *unusable;
         moved = unpackLoaded(loaded, paths, clock);
     }
-    for (const QString &line : unpackLog(moved, hostPathStyle()))
-        out(line + u'\n');
+    out(visibleLines(unpackLog(moved, hostPathStyle())));
     const UnpackOutcome &unpacked = moved.unpacked;
     if (!unpacked.ok()) {
         result.standardError = unpacked.failure + QLatin1Char('\n');
@@ -185,17 +185,17 @@ void describeSearch(const SearchOutcome &found, const RelinkChoices &choices, co
                     CommandResult &result)
 {
     for (const SearchResult &item : found.results) {
-        const QString &missing = item.missing.path;
+        const QString missing = visibleControls(item.missing.path);
         if (item.finding == Finding::NotFound) {
             out(QStringLiteral("not found: ") + missing + u'\n');
             continue;
         }
         QStringList candidates;
         for (const Candidate &candidate : item.candidates)
-            candidates << candidate.path;
+            candidates << visibleControls(candidate.path);
         if (item.finding == Finding::Found)
             out(QStringLiteral("found: %1 -> %2\n").arg(missing, candidates.constFirst()));
-        else if (choices.contains(missing))
+        else if (choices.contains(item.missing.path))
             out(QStringLiteral("several candidates, the first taken: %1 -> %2\n")
                     .arg(missing, candidates.join(QStringLiteral(" | "))));
         else
@@ -263,7 +263,7 @@ CommandResult runRelink(const CommandLine &commandLine, const OutputSink &out)
         result.exitStatus = ItemsMissing;
         return result;
     }
-    out(QStringLiteral("Saved the relinked collection as ") + saved.path + u'\n');
+    out(QStringLiteral("Saved the relinked collection as ") + visibleControls(saved.path) + u'\n');
     result.savedFile = saved.path;
     const int stillMissing = loaded.catalogue().ErrorCount();
     result.exitStatus = stillMissing == 0 ? AllItemsPresent : ItemsMissing;

@@ -1,5 +1,6 @@
 #include "cli/LiveCommands.h"
 
+#include "cli/TerminalText.h"
 #include "live/LiveSession.h"
 #include "live/ObsServerSettings.h"
 #include "platform/TreeWalk.h"
@@ -109,12 +110,12 @@ CommandResult runLive(const CommandLine &commandLine, const OutputSink &out,
     CommandResult result;
     if (commandLine.action == CommandLine::Action::LiveStatus) {
         result.exitStatus = AllItemsPresent;
-        result.standardOutput =
-            QStringLiteral("OBS Studio is running.\n"
-                           "Open collection: %1\n"
-                           "Streaming: %2\n"
-                           "Recording: %3\n")
-                .arg(snapshot.collectionName, yesNo(snapshot.streaming), yesNo(snapshot.recording));
+        result.standardOutput = QStringLiteral("OBS Studio is running.\n"
+                                               "Open collection: %1\n"
+                                               "Streaming: %2\n"
+                                               "Recording: %3\n")
+                                    .arg(visibleControls(snapshot.collectionName),
+                                         yesNo(snapshot.streaming), yesNo(snapshot.recording));
         return result;
     }
 
@@ -123,7 +124,7 @@ CommandResult runLive(const CommandLine &commandLine, const OutputSink &out,
     if (commandLine.action == CommandLine::Action::LiveCheck) {
         const AnalysisReport report = MakeReport(catalogue, reportSubject(snapshot),
                                                  TextForm(TextEncoding::Utf8), hostPathStyle());
-        result.standardOutput = report.text() + u'\n';
+        result.standardOutput = visibleLines(report.lines);
         result.exitStatus = catalogue.ErrorCount() == 0 ? AllItemsPresent : ItemsMissing;
         return result;
     }
@@ -158,7 +159,7 @@ CommandResult runLive(const CommandLine &commandLine, const OutputSink &out,
     });
     waitUntil([&] { return done; });
     for (const QString &failure : applied.failed)
-        out(QStringLiteral("not changed: ") + failure + u'\n');
+        out(QStringLiteral("not changed: ") + visibleControls(failure) + u'\n');
     if (!applied.after.ok())
         return noConnection(applied.after.errorText);
     const int stillMissing = analyseSnapshot(applied.after).catalogue.ErrorCount();

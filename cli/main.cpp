@@ -2,6 +2,7 @@
 // the command line.
 #include "cli/BufferedOutput.h"
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "core/TextBridge.h"
 #include "platform/Host.h"
 #include "platform/StopRequests.h"
@@ -11,10 +12,11 @@
 
 namespace {
 
-// UTF-8 with "\n" line ends on every host: no translation to CR LF.
+// UTF-8 with "\n" line ends on every host: no translation to CR LF. A
+// control character that a value brought along is shown, never obeyed.
 bool writeUtf8(std::FILE *stream, const QString &text, std::u16string *error = nullptr)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = tessary::cli::terminalSafe(text).toUtf8();
     return platform::writeExactly(
         stream, std::string_view(bytes.constData(), std::size_t(bytes.size())), error);
 }
@@ -34,8 +36,8 @@ int main(int argc, char *argv[])
     tessary::cli::BufferedOutput out(stdout);
     const tessary::cli::CommandResult result = tessary::cli::runCommand(
         tessary::cli::parseCommandLine(app.arguments().mid(1)),
-        [&out](const QString &text) { out.write(text); }, &stops);
-    out.write(result.standardOutput);
+        [&out](const QString &text) { out.write(tessary::cli::terminalSafe(text)); }, &stops);
+    out.write(tessary::cli::terminalSafe(result.standardOutput));
     out.flush();
     writeUtf8(stderr, result.standardError);
     if (!out.failed())

@@ -32,13 +32,17 @@ QString decodeFileBytes(const QByteArray &bytes, TextForm *found, platform::Code
     std::u16string text;
     if (startsWith(all, kUtf8Mark)) {
         form.encoding = TextEncoding::Utf8Bom;
-        text = platform::decodeUtf8(all.substr(kUtf8Mark.size()));
-    } else if (startsWith(all, kUtf16LEMark)) {
-        form.encoding = TextEncoding::Utf16LE;
-        text = platform::decodeUtf16(all.substr(kUtf16LEMark.size()), false);
-    } else if (startsWith(all, kUtf16BEMark)) {
-        form.encoding = TextEncoding::Utf16BE;
-        text = platform::decodeUtf16(all.substr(kUtf16BEMark.size()), true);
+        const std::string_view rest = all.substr(kUtf8Mark.size());
+        text = platform::decodeUtf8(rest);
+        // A broken sequence decodes to U+FFFD, which is not written back as it stood.
+        form.keepable = platform::isWellFormedUtf8(rest);
+    } else if (startsWith(all, kUtf16LEMark) || startsWith(all, kUtf16BEMark)) {
+        const bool bigEndian = startsWith(all, kUtf16BEMark);
+        form.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+        const std::string_view rest = all.substr(kUtf16LEMark.size());
+        text = platform::decodeUtf16(rest, bigEndian);
+        // An odd last byte or a lone surrogate may not come back as it stood.
+        form.keepable = platform::encodeUtf16(text, bigEndian) == rest;
     } else {
         text = platform::decodeCodePage(all, codePage);
         // Windows-1252 gives back every byte sequence, as Windows maps it; the

@@ -37,6 +37,9 @@ constexpr int EventSubscriptions = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 3) | (
 
 constexpr int RequestSuccess = 100;
 
+// What the socket may read beyond the largest message: a frame's header.
+constexpr qint64 kReadAhead = 64 * 1024;
+
 // One request's members inside its "d" (or inside a batch's list), the
 // braces around them left to the caller.
 void appendRequest(QString &out, const QString &type, const QJsonObject &data)
@@ -109,6 +112,27 @@ void ObsConnection::connectTo(const ObsEndpoint &endpoint)
 
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket_ = socket;
+    // A frame over the limit is refused by its header, before its payload is
+    // read; a message of many frames when their sum passes it. Either ends
+    // the connection at once: a closing handshake would wait for a server
+    // that is still sending, and keep reading what it sends. The socket
+    // reads no further ahead than one message may be long.
+    socket->setMaxAllowedIncomingFrameSize(quint64(messageLimit_));
+    socket->setMaxAllowedIncomingMessageSize(quint64(messageLimit_));
+    socket->setReadBufferSize(messageLimit_ + kReadAhead);
+    connect(socket, &QWebSocket::aboutToClose, this, [this] {
+        if (socket_ && socket_->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            fail(ObsError::TooLarge, messageLimitText());
+    });
+    connect(socket, &QWebSocket::textFrameReceived, this,
+            [this](const QString &frame, bool isLastFrame) {
+                incoming_ += frame.size();
+                if (incoming_ > messageLimit_)
+                    fail(ObsError::TooLarge, messageLimitText());
+                else if (isLastFrame)
+                    incoming_ = 0;
+            });
+    incoming_ = 0;
     connect(socket, &QWebSocket::connected, this, &ObsConnection::onConnected);
     connect(socket, &QWebSocket::disconnected, this, &ObsConnection::onDisconnected);
     // Qt 6.4 names the signal error(); 6.5 adds errorOccurred().
@@ -146,6 +170,12 @@ void ObsConnection::closeSocket()
     socket->deleteLater();
 }
 
+QString ObsConnection::messageLimitText() const
+{
+    return messageLimit_ >= (qint64(1) << 20) ? QStringLiteral("%1 MB").arg(messageLimit_ >> 20)
+                                              : QStringLiteral("%1 bytes").arg(messageLimit_);
+}
+
 void ObsConnection::onConnected()
 {
     setState(State::Identifying);
@@ -160,7 +190,9 @@ void ObsConnection::onDisconnected()
         return;
     }
     const quint16 code = static_cast<quint16>(socket_->closeCode());
-    if (code == CloseAuthenticationFailed)
+    if (code == QWebSocketProtocol::CloseCodeTooMuchData)
+        fail(ObsError::TooLarge, messageLimitText());
+    else if (code == CloseAuthenticationFailed)
         fail(ObsError::WrongPassword);
     else if (code == CloseUnsupportedRpcVersion)
         fail(ObsError::OldProtocol);
@@ -432,10 +464,10 @@ void ObsConnection::fail(ObsError error, const QString &detail)
     errorText_ = obsErrorText(error, detail);
     setState(State::Disconnected);
     unsent_.clear();
-    const ObsError forRequests =
-        (error == ObsError::NotJson || error == ObsError::TimedOut || !wasReady)
-            ? error
-            : ObsError::Dropped;
+    const ObsError forRequests = (error == ObsError::NotJson || error == ObsError::TimedOut ||
+                                  error == ObsError::TooLarge || !wasReady)
+                                     ? error
+                                     : ObsError::Dropped;
     const QStringList ids = pending_.keys();
     for (const QString &id : ids) {
         ObsReply reply;

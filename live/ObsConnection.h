@@ -72,9 +72,17 @@ public:
     explicit ObsConnection(QObject *parent = nullptr);
     ~ObsConnection() override;
 
-    // How long connecting (up to Identified) and each request may take.
+    // How long connecting (up to Identified) and each request may take, its
+    // answer's arrival included.
     void setTimeLimit(std::chrono::milliseconds limit);
     std::chrono::milliseconds timeLimit() const { return timeLimit_; }
+
+    // The largest message read from the server: one over it closes the
+    // connection (TooLarge) before it is held whole. The largest answer for
+    // a show of 500 inputs (bench_live's, against the tests' stand-in) is
+    // about 0.2 MB; the limit is far above any show's.
+    static constexpr qint64 kDefaultMessageLimit = qint64(16) << 20;
+    void setMessageLimit(qint64 bytes) { messageLimit_ = bytes; }
 
     State state() const { return state_; }
     bool isReady() const { return state_ == State::Ready; }
@@ -134,8 +142,11 @@ private:
     void send(const QString &message);
     void fail(ObsError error, const QString &detail = {});
     void closeSocket();
+    QString messageLimitText() const;
 
     std::chrono::milliseconds timeLimit_{10000};
+    qint64 messageLimit_ = kDefaultMessageLimit;
+    qint64 incoming_ = 0; // characters of the message being received
     ObsEndpoint endpoint_;
     State state_ = State::Disconnected;
     ObsError error_ = ObsError::None;

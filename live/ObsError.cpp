@@ -25,6 +25,13 @@ QString obsErrorText(ObsError error, const QString &detail)
         return QStringLiteral("OBS Studio sent a reply that is not JSON.");
     case ObsError::TimedOut:
         return QStringLiteral("OBS Studio did not answer in time.");
+    case ObsError::TooLarge:
+        return detail.isEmpty()
+                   ? QStringLiteral("OBS Studio sent a message too large to read; the connection "
+                                    "was closed.")
+                   : QStringLiteral("OBS Studio sent a message larger than %1; the connection "
+                                    "was closed.")
+                         .arg(detail);
     case ObsError::RequestFailed:
         return detail.isEmpty() ? QStringLiteral("OBS Studio refused the request.")
                                 : QStringLiteral("OBS Studio refused the request: %1").arg(detail);

@@ -17,6 +17,7 @@ enum class ObsError
     Dropped,        // the connection ended while something was still waiting
     NotJson,        // a message that is not a JSON object
     TimedOut,       // no answer within the time limit
+    TooLarge,       // a message over the size limit: the connection was closed
     RequestFailed,  // OBS Studio answered, but refused the request
     Other,          // any other socket failure (the socket's own words follow)
 };

@@ -1,11 +1,12 @@
 #include "migration/BundleArchive.h"
 
+#include "migration/WorkFolder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <archive.h>
 #include <archive_entry.h>
@@ -117,6 +118,10 @@ ReadHandle openForReading(const QString &archiveFile, QString &failure)
 {
     ReadHandle a(archive_read_new());
     archive_read_support_format_zip_seekable(a.get());
+    // A name without the UTF-8 flag is in code page 437, as the zip format
+    // defines it (what Windows' own zip folders write); a flagged one stays
+    // UTF-8.
+    archive_read_set_format_option(a.get(), "zip", "hdrcharset", "CP437");
 #ifdef _WIN32
     const int opened = archive_read_open_filename_w(
         a.get(), reinterpret_cast<const wchar_t *>(archiveFile.utf16()), size_t(kChunk));
@@ -147,8 +152,10 @@ ExtractOutcome readHeaders(const QString &archiveFile, const ExtractionLimits &l
 {
     ExtractOutcome outcome;
     ReadHandle a = openForReading(archiveFile, outcome.failure);
-    if (!a)
+    if (!a) {
+        outcome.unreadable = true;
         return outcome;
+    }
     archive_entry *entry = nullptr;
     int count = 0;
     for (;;) {
@@ -158,6 +165,7 @@ ExtractOutcome readHeaders(const QString &archiveFile, const ExtractionLimits &l
         if (r < ARCHIVE_WARN) {
             outcome.failure =
                 QStringLiteral("%1 is damaged: %2").arg(archiveFile, errorOf(a.get()));
+            outcome.unreadable = true;
             return outcome;
         }
         if (++count > limits.maxEntries) {
@@ -167,6 +175,17 @@ ExtractOutcome readHeaders(const QString &archiveFile, const ExtractionLimits &l
             return outcome;
         }
         QString name = entryName(entry);
+        if (name.isEmpty() && r == ARCHIVE_WARN) {
+            // libarchive could not convert the bytes from the encoding the
+            // entry declares (a UTF-8 flag on bytes that are no UTF-8).
+            outcome.failure = QStringLiteral("%1 is not unpacked: the name of entry %2 is not "
+                                             "valid in the encoding the archive declares for it "
+                                             "(%3)")
+                                  .arg(archiveFile)
+                                  .arg(count)
+                                  .arg(errorOf(a.get()));
+            return outcome;
+        }
         if (isLink(entry)) {
             outcome.leftOut << name;
             continue;
@@ -232,7 +251,10 @@ QString unsafeEntryName(const QString &name)
             return QStringLiteral("holds a backslash");
         if (c == u':')
             return QStringLiteral("holds a colon (a drive letter or a stream)");
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::ReplacementCharacter)
+        if (c == QChar::ReplacementCharacter)
+            return QStringLiteral("is not valid in the encoding its archive names (its bytes "
+                                  "are no UTF-8)");
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return QStringLiteral("holds a character that is no part of a file name");
     }
     for (const QString &part : name.split(u'/')) {
@@ -244,7 +266,9 @@ QString unsafeEntryName(const QString &name)
     return {};
 }
 
-ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &archiveFile)
+ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &archiveFile,
+                                       const std::atomic<bool> *stop,
+                                       const QString &temporaryFolder)
 {
     ArchiveWriteOutcome outcome;
     if (QFileInfo::exists(archiveFile) || QFileInfo(archiveFile).isSymLink()) {
@@ -261,8 +285,8 @@ ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &arc
     names.sort();
 
     const QFileInfo target(archiveFile);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".XXXXXX"));
+    QTemporaryFile temporary((temporaryFolder.isEmpty() ? target.absolutePath() : temporaryFolder) +
+                             QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporary.open()) {
         outcome.failure =
             QStringLiteral("%1 cannot be written: %2").arg(archiveFile, temporary.errorString());
@@ -283,8 +307,17 @@ ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &arc
         ARCHIVE_OK)
         return fail(errorOf(a.get()));
 
+    const auto stopped = [&] {
+        if (!stop || !stop->load())
+            return false;
+        outcome.stopped = true;
+        outcome.failure = QStringLiteral("%1 was not written: stopped on request").arg(archiveFile);
+        return true;
+    };
     std::vector<char> buffer(size_t(kChunk), '\0');
     for (const QString &name : names) {
+        if (stopped())
+            return outcome;
         QFile in(root.filePath(name));
         if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return fail(QStringLiteral("%1: %2").arg(in.fileName(), in.errorString()));
@@ -301,6 +334,8 @@ ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &arc
         if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK)
             return fail(errorOf(a.get()));
         for (;;) {
+            if (stopped())
+                return outcome;
             const qint64 got = in.read(buffer.data(), kChunk);
             if (got < 0)
                 return fail(QStringLiteral("%1: %2").arg(in.fileName(), in.errorString()));
@@ -314,6 +349,8 @@ ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &arc
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         return fail(errorOf(a.get()));
+    if (stopped())
+        return outcome;
     if (!temporary.flush())
         return fail(temporary.errorString());
     // A temporary file is its owner's alone; the archive is an ordinary file.
@@ -356,9 +393,10 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
         madeFrom = up.absoluteFilePath();
     // Everything goes into a folder of its own first; it is removed, with
     // whatever it holds, unless it takes the target's name at the end.
-    std::optional<QTemporaryDir> work;
-    const auto failed = [&](const QString &why) {
+    std::optional<WorkFolder> work;
+    const auto failed = [&](const QString &why, bool unreadable = false) {
         outcome.failure = why;
+        outcome.unreadable = unreadable;
         outcome.folder.clear();
         if (work)
             work->remove();
@@ -385,8 +423,9 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
                           .arg(QDir::toNativeSeparators(parent))
                           .arg(disk.bytesAvailable()));
 
-    work.emplace(parent + QStringLiteral("/.") + target.fileName() +
-                 QStringLiteral(".unpacking-XXXXXX"));
+    // What killed extractions left here goes first.
+    removeLeftoverWorkFolders(parent);
+    work.emplace(parent, QStringLiteral("unpacking"), target.fileName());
     if (!work->isValid())
         return failed(QStringLiteral("%1 cannot be written: %2")
                           .arg(QDir::toNativeSeparators(parent), work->errorString()));
@@ -395,7 +434,7 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
     QString failure;
     ReadHandle a = openForReading(archiveFile, failure);
     if (!a)
-        return failed(failure);
+        return failed(failure, true);
     std::vector<char> buffer(size_t(kChunk), '\0');
     size_t next = 0;
     archive_entry *entry = nullptr;
@@ -404,7 +443,8 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
         if (r == ARCHIVE_EOF)
             break;
         if (r < ARCHIVE_WARN)
-            return failed(QStringLiteral("%1 is damaged: %2").arg(archiveFile, errorOf(a.get())));
+            return failed(QStringLiteral("%1 is damaged: %2").arg(archiveFile, errorOf(a.get())),
+                          true);
         if (isLink(entry))
             continue;
         // The second pass must meet the entries the first one checked.
@@ -438,7 +478,8 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
             const la_ssize_t got = archive_read_data(a.get(), buffer.data(), buffer.size());
             if (got < 0)
                 return failed(QStringLiteral("%1 is damaged: %2 (in \"%3\")")
-                                  .arg(archiveFile, errorOf(a.get()), name));
+                                  .arg(archiveFile, errorOf(a.get()), name),
+                              true);
             if (got == 0)
                 break;
             written += got;
@@ -456,7 +497,8 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
                                          "bytes it claims")
                               .arg(archiveFile, name)
                               .arg(written)
-                              .arg(expected.size));
+                              .arg(expected.size),
+                          true);
         if (!out.flush())
             return failed(QStringLiteral("%1 is not unpacked: \"%2\" cannot be written (%3)")
                               .arg(archiveFile, name, out.errorString()));
@@ -479,7 +521,7 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
             continue;
         }
         if (QDir().rename(work->path(), candidate)) {
-            work->setAutoRemove(false);
+            work->keep();
             outcome.folder = candidate;
             outcome.collections.sort();
             return outcome;

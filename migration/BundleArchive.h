@@ -17,12 +17,14 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <atomic>
 
 namespace tessary {
 
 struct ArchiveWriteOutcome
 {
-    QString failure; // empty on success
+    QString failure;      // empty on success
+    bool stopped = false; // ended by a stop request; no archive was left
     int files = 0;
     qint64 bytes = 0; // of the files put in
 
@@ -30,8 +32,13 @@ struct ArchiveWriteOutcome
 };
 
 // Writes every plain file under folder (subfolders included; links are left
-// out) into the new file archiveFile. Fails when archiveFile exists.
-ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &archiveFile);
+// out) into the new file archiveFile. Fails when archiveFile exists. The
+// archive grows in temporaryFolder (on the same disk; empty: beside
+// archiveFile). stop, when given, is looked at between blocks: a stop ends
+// the writing and removes the unfinished file.
+ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &archiveFile,
+                                       const std::atomic<bool> *stop = nullptr,
+                                       const QString &temporaryFolder = {});
 
 struct ExtractionLimits
 {
@@ -42,6 +49,7 @@ struct ExtractionLimits
 struct ExtractOutcome
 {
     QString failure;         // empty on success; nothing was left behind then
+    bool unreadable = false; // the file is no .zip archive, or a damaged one
     QString folder;          // the folder that now holds the files
     QStringList leftOut;     // links, which are never extracted
     QStringList collections; // ".json" files directly in the folder, by name

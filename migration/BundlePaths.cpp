@@ -1,6 +1,7 @@
 #include "migration/BundlePaths.h"
 
 #include "analysis/JsonStringRewriter.h"
+#include "analysis/ReferenceLiterals.h"
 #include "core/BundlePath.h"
 #include "core/PathConversions.h"
 #include "core/Utf8Repair.h"
@@ -14,6 +15,7 @@ ResolvedBundle resolveBundlePaths(const HeldText &text, const Catalogue &catalog
                                   const QString &folder, PathStyle style)
 {
     JsonStringRewriter rewriter(text.text(), text.form());
+    limitToReferences(rewriter, catalogue, text.form(), style);
     ResolvedBundle result;
     const TextForm readAs = text.form();
     QSet<QString> seen;

@@ -1,11 +1,11 @@
-// Packing into one .zip file: the bundle is made as a folder in a temporary
-// folder beside the file, then archived, and the temporary folder goes.
+// Packing into one .zip file: the bundle is made as a folder in a work
+// folder beside the file, then archived, and the work folder goes.
 #include "migration/BundleArchive.h"
 #include "migration/MigrationCommand.h"
+#include "migration/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace tessary {
 
@@ -17,15 +17,22 @@ QString MigrationCommand::archiveWorkFolder()
             QStringLiteral(" already exists - nothing packed, choose a new name"));
         return {};
     }
-    m_archiveWork =
-        std::make_shared<QTemporaryDir>(archive.absolutePath() + QStringLiteral("/.") +
-                                        archive.fileName() + QStringLiteral(".packing-XXXXXX"));
-    if (!m_archiveWork->isValid()) {
+    // What killed attempts left beside their archives goes first.
+    if (const int leftovers = removeLeftoverWorkFolders(archive.absolutePath()); leftovers > 0)
+        log(QStringLiteral("Removed %1 unfinished packing or unpacking %2 of earlier attempts")
+                .arg(leftovers)
+                .arg(leftovers == 1 ? QStringLiteral("folder") : QStringLiteral("folders")));
+    m_archiveWork = std::make_shared<WorkFolder>(archive.absolutePath(), QStringLiteral("packing"),
+                                                 archive.fileName());
+    // The bundle folder and the growing archive both lie inside it, so that
+    // a killed attempt leaves nothing but that one folder.
+    const QString bundle = QDir(m_archiveWork->path()).filePath(QStringLiteral("bundle"));
+    if (!m_archiveWork->isValid() || !QDir().mkdir(bundle)) {
         log(QStringLiteral("No folder can be made beside ") + m_in.archiveFile +
             QStringLiteral(" - ") + m_archiveWork->errorString());
         return {};
     }
-    return QDir::toNativeSeparators(m_archiveWork->path());
+    return QDir::toNativeSeparators(bundle);
 }
 
 MigrationOutcome MigrationCommand::execute(const MigrationPlan &plan,
@@ -40,8 +47,15 @@ MigrationOutcome MigrationCommand::finishArchive(MigrationOutcome outcome)
     if (outcome.saved) {
         log(QStringLiteral("Packing the folder into one file: ") + m_in.archiveFile);
         const ArchiveWriteOutcome written =
-            writeBundleArchive(m_archiveWork->path(), m_in.archiveFile);
-        if (written.ok()) {
+            writeBundleArchive(QDir(m_archiveWork->path()).filePath(QStringLiteral("bundle")),
+                               m_in.archiveFile, &m_stopRequested, m_archiveWork->path());
+        if (written.stopped) {
+            log(QStringLiteral("  Stop requested - the unfinished file is removed"));
+            log(QStringLiteral("  Migration failed - stopped on request - no file saved"));
+            outcome.saved = false;
+            outcome.newFilePath.clear();
+            outcome.result = MigrationResult::Stopped;
+        } else if (written.ok()) {
             log(QStringLiteral("  %1 files, %2 bytes, in %3")
                     .arg(written.files)
                     .arg(written.bytes)

@@ -2,6 +2,7 @@
 
 #include "analysis/JsonStringRewriter.h"
 #include "analysis/KeptInPlace.h"
+#include "analysis/ReferenceLiterals.h"
 #include "core/AppInfo.h"
 #include "core/NewCollectionNames.h"
 #include "core/PathConversions.h"
@@ -135,10 +136,15 @@ MigrationOutcome MigrationCommand::unchangedOutcome() const
     return outcome;
 }
 
-QStringList MigrationCommand::encodingRefusal()
+QStringList MigrationCommand::encodingRefusal() const
 {
-    return {QStringLiteral("  The loaded file is neither UTF-8 nor text in the system's code "
-                           "page, so it cannot be written back unchanged"),
+    const TextEncoding encoding = m_in.JSONfile.encoding();
+    const bool marked = encoding != TextEncoding::Ansi && encoding != TextEncoding::Utf8;
+    return {marked ? QStringLiteral("  The loaded file holds bytes that are no text in the "
+                                    "encoding its byte-order mark names, so it cannot be written "
+                                    "back unchanged")
+                   : QStringLiteral("  The loaded file is neither UTF-8 nor text in the system's "
+                                    "code page, so it cannot be written back unchanged"),
             failedLine(kEncodingCannotBeKept)};
 }
 
@@ -247,6 +253,8 @@ struct MigrationCommand::Attempt
           names(plan.targetFolder, in.style)
     {
         outcome.targetFolder = plan.targetFolder;
+        // Only the references change, wherever else the same path is spelled.
+        limitToReferences(text, in.catalogue, in.JSONfile.form(), in.style);
     }
 
     const MigrationPlan &plan;

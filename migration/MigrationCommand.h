@@ -24,9 +24,9 @@
 #include <memory>
 #include <optional>
 
-class QTemporaryDir;
-
 namespace tessary {
+
+class WorkFolder;
 
 // What a user can do when missing items keep a migration from starting.
 inline const QString kWayPastMissingItems =
@@ -119,7 +119,7 @@ private:
     MigrationOutcome executeInFolder(const MigrationPlan &plan, const ProgressReport &progress);
     MigrationOutcome finishArchive(MigrationOutcome outcome);
     // Why a text that cannot be written back unchanged is never migrated.
-    static QStringList encodingRefusal();
+    QStringList encodingRefusal() const;
     // The log shows paths and names with real letters; the text keeps its form.
     QString shown(const QString &inText) const;
     // A value in the form the held text spells it.
@@ -152,7 +152,7 @@ private:
     std::atomic<bool> m_stopRequested{false};
     // The strip's colour when prepare() refused the attempt; nullopt leaves it.
     MigrationResult m_refusal = MigrationResult::Refused;
-    std::shared_ptr<QTemporaryDir> m_archiveWork; // removed with the command
+    std::shared_ptr<WorkFolder> m_archiveWork; // removed with the command
 };
 
 // True when the catalogue has rows that could move and the user excluded

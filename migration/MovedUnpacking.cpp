@@ -16,6 +16,21 @@ bool onDisk(const QString &path)
     return QFileInfo::exists(path);
 }
 
+// name as one plain folder name, or empty when nothing of it is usable.
+QString plainFolderName(QString name)
+{
+    for (QChar &c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'_';
+    }
+    // Windows drops dots and spaces at a name's end; ".." and "." lead elsewhere.
+    while (!name.isEmpty() && (name.endsWith(u'.') || name.endsWith(u' ')))
+        name.chop(1);
+    while (!name.isEmpty() && name.startsWith(u' '))
+        name.remove(0, 1);
+    return name;
+}
+
 } // namespace
 
 QStringList MovedUnpackOutcome::notes() const
@@ -42,6 +57,17 @@ MovedUnpackOutcome unpackMovedCollection(const QString &bundleFile, const HeldTe
     return outcome;
 }
 
+QString extractionFolderName(const QString &collectionEntry, const QString &archiveFile)
+{
+    QString name = collectionEntry;
+    if (name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+        name.chop(5);
+    name = plainFolderName(withoutNewCollectionSuffix(name, QStringLiteral("packed")));
+    if (name.isEmpty())
+        name = plainFolderName(QFileInfo(archiveFile).completeBaseName());
+    return name.isEmpty() ? QStringLiteral("bundle") : name;
+}
+
 bool isBundleArchive(const QString &path)
 {
     return path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
@@ -54,9 +80,12 @@ MovedUnpackOutcome unpackBundleArchive(const QString &archiveFile, const QString
     const ExtractOutcome inspected = inspectBundleArchive(archiveFile);
     if (!inspected.ok()) {
         outcome.failure = inspected.failure;
+        outcome.unreadable = inspected.unreadable;
         return outcome;
     }
     if (inspected.collections.size() != 1) {
+        // An empty archive, or one of files alone, is no packed collection.
+        outcome.unreadable = inspected.collections.isEmpty();
         outcome.failure =
             inspected.collections.isEmpty()
                 ? QStringLiteral("%1 holds no scene collection beside its media").arg(archiveFile)
@@ -68,27 +97,35 @@ MovedUnpackOutcome unpackBundleArchive(const QString &archiveFile, const QString
     }
     const QString collection = inspected.collections.constFirst();
     QString target = mediaFolder;
-    if (target.isEmpty()) {
-        const QString name = withoutNewCollectionSuffix(QFileInfo(collection).completeBaseName(),
-                                                        QStringLiteral("packed"));
-        target = QFileInfo(archiveFile).absoluteDir().filePath(name);
-    }
+    // Directly beside the archive, whatever the names it holds.
+    if (target.isEmpty())
+        target = QFileInfo(archiveFile)
+                     .absoluteDir()
+                     .filePath(extractionFolderName(collection, archiveFile));
     const ExtractOutcome extracted =
         extractBundleArchive(archiveFile, target, mediaFolder.isEmpty());
     if (!extracted.ok()) {
         outcome.failure = extracted.failure;
+        outcome.unreadable = extracted.unreadable;
         return outcome;
     }
     const QString collectionFile =
         QDir::toNativeSeparators(QDir(extracted.folder).filePath(collection));
     const LoadOutcome load = loadCollectionFile(collectionFile);
-    if (!load.ok()) {
+    if (load.ok()) {
+        outcome = unpackMovedCollection(collectionFile, load.JSONfile, setting);
+        outcome.mediaFolder = QDir::toNativeSeparators(extracted.folder);
+        outcome.leftOut = extracted.leftOut;
+    } else {
         outcome.failure = load.failure;
-        return outcome;
+        outcome.unreadable = true;
     }
-    outcome = unpackMovedCollection(collectionFile, load.JSONfile, setting);
-    outcome.mediaFolder = QDir::toNativeSeparators(extracted.folder);
-    outcome.leftOut = extracted.leftOut;
+    // Media without a collection that names them are of no use: an unpacking
+    // that saved nothing leaves nothing behind.
+    if (!outcome.unpacked.saved) {
+        QDir(extracted.folder).removeRecursively();
+        outcome.mediaFolder.clear();
+    }
     return outcome;
 }
 

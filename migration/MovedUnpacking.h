@@ -15,10 +15,11 @@ namespace tessary {
 
 struct MovedUnpackOutcome
 {
-    QString failure;        // nothing was unpacked; says why
-    QString mediaFolder;    // an archive's files, extracted
-    QString collectionFile; // the bundle's collection file
-    QStringList leftOut;    // an archive's links, not extracted
+    QString failure;         // nothing was unpacked; says why
+    bool unreadable = false; // with failure: the archive cannot be read or holds no collection
+    QString mediaFolder;     // an archive's files, extracted
+    QString collectionFile;  // the bundle's collection file
+    QStringList leftOut;     // an archive's links, not extracted
     SystemChange system;
     QStringList windowsPaths; // on a system other than Windows
     UnpackOutcome unpacked;
@@ -42,12 +43,20 @@ struct MovedUnpackSetting
 MovedUnpackOutcome unpackMovedCollection(const QString &bundleFile, const HeldText &text,
                                          const MovedUnpackSetting &setting);
 
+// The name of the folder an archive is extracted into beside it: the
+// collection entry's name without ".json" and " (packed ...)", made a plain
+// folder name (no separators, no control characters, no dots or spaces at
+// its end, not dots alone); the archive's own name when nothing is left of
+// it, and "bundle" when nothing is left of that either.
+QString extractionFolderName(const QString &collectionEntry, const QString &archiveFile);
+
 // True for a name ending in ".zip".
 bool isBundleArchive(const QString &path);
 
 // archiveFile extracted into mediaFolder (a new folder; when empty, a new
 // folder beside the archive named after its collection, " (2)" and on when
-// taken), then its collection unpacked.
+// taken), then its collection unpacked. An unpacking that saves no
+// collection removes what it extracted.
 MovedUnpackOutcome unpackBundleArchive(const QString &archiveFile, const QString &mediaFolder,
                                        const MovedUnpackSetting &setting);
 

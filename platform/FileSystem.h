@@ -159,4 +159,31 @@ bool writeFileAtomically(const std::u16string &path, const std::string &bytes,
 // True when both paths name the same existing file or folder.
 bool sameFile(const std::u16string &a, const std::u16string &b);
 
+// A folder that a running attempt works in (a bundle being packed, an
+// archive being extracted) is claimed for as long as it is used, so that a
+// later attempt that clears the leftovers of killed ones can tell them from
+// work in progress (POSIX: flock on the folder; Windows: an open handle that
+// an exclusive open cannot get past). The claim ends with the object or the
+// process, a killed one's included.
+class FolderClaim
+{
+public:
+    FolderClaim() = default;
+    ~FolderClaim();
+    FolderClaim(FolderClaim &&other) noexcept;
+    FolderClaim &operator=(FolderClaim &&other) noexcept;
+    FolderClaim(const FolderClaim &) = delete;
+    FolderClaim &operator=(const FolderClaim &) = delete;
+
+    // Claims the existing folder, never through a link; an empty claim when
+    // another claim (of this process or another) holds it or it cannot be
+    // opened.
+    static FolderClaim tryClaim(const std::u16string &folder);
+
+    bool held() const;
+
+private:
+    std::intptr_t m_handle = -1;
+};
+
 } // namespace platform

@@ -836,4 +836,50 @@ bool sameFile(const std::u16string &a, const std::u16string &b)
     return statPath(a, first) && statPath(b, second) && sameInode(first, second);
 }
 
+FolderClaim::~FolderClaim()
+{
+    if (m_handle >= 0)
+        ::close(int(m_handle));
+}
+
+FolderClaim::FolderClaim(FolderClaim &&other) noexcept : m_handle(other.m_handle)
+{
+    other.m_handle = -1;
+}
+
+FolderClaim &FolderClaim::operator=(FolderClaim &&other) noexcept
+{
+    if (this != &other) {
+        if (m_handle >= 0)
+            ::close(int(m_handle));
+        m_handle = other.m_handle;
+        other.m_handle = -1;
+    }
+    return *this;
+}
+
+FolderClaim FolderClaim::tryClaim(const std::u16string &folder)
+{
+    FolderClaim claim;
+    std::string native;
+    if (toNative(folder, native) != 0)
+        return claim;
+    claim.m_handle = openRetrying(native, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (claim.m_handle < 0)
+        return claim;
+    // A flock of its own descriptor: a second claim in this process fails too.
+    const int fd = int(claim.m_handle);
+    struct stat opened;
+    struct stat named;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 ||
+        ::lstat(native.c_str(), &named) != 0 || !sameInode(opened, named))
+        return FolderClaim(); // held elsewhere, or removed or replaced meanwhile
+    return claim;
+}
+
+bool FolderClaim::held() const
+{
+    return m_handle >= 0;
+}
+
 } // namespace platform

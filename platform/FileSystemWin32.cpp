@@ -624,4 +624,57 @@ bool sameFile(const std::u16string &a, const std::u16string &b)
            first.nFileIndexLow == second.nFileIndexLow;
 }
 
+FolderClaim::~FolderClaim()
+{
+    if (m_handle != -1)
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+}
+
+FolderClaim::FolderClaim(FolderClaim &&other) noexcept : m_handle(other.m_handle)
+{
+    other.m_handle = -1;
+}
+
+FolderClaim &FolderClaim::operator=(FolderClaim &&other) noexcept
+{
+    if (this != &other) {
+        if (m_handle != -1)
+            ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+        m_handle = other.m_handle;
+        other.m_handle = -1;
+    }
+    return *this;
+}
+
+FolderClaim FolderClaim::tryClaim(const std::u16string &folder)
+{
+    FolderClaim claim;
+    std::wstring wide;
+    if (!toWidePath(folder, wide))
+        return claim;
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+    // An open that shares nothing fails while another claim's handle (which
+    // reads the folder) is open; the claim itself shares everything, so that
+    // its holder can still remove the folder.
+    Handle probe(
+        ::CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!probe)
+        return claim;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(probe.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return claim;
+    const HANDLE held =
+        ::CreateFileW(wide.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+    if (held != INVALID_HANDLE_VALUE)
+        claim.m_handle = reinterpret_cast<std::intptr_t>(held);
+    return claim;
+}
+
+bool FolderClaim::held() const
+{
+    return m_handle != -1;
+}
+
 } // namespace platform

@@ -143,6 +143,31 @@ TEST(LiveCommands, StatusAndCheckReportWhatOBSHoldsNow)
     EXPECT_EQ(run(show.live(CommandLine::Action::LiveCheck)).exitStatus, 0);
 }
 
+// Names OBS Studio sends reach the terminal with their control characters
+// as visible escapes, one value per line.
+TEST(LiveCommands, WhatOBSSendsCannotActOnTheTerminalOrForgeALine)
+{
+    LiveShow show;
+    const QString evil = QStringLiteral("Evil\x1b[2J...\nStreaming: yes");
+    show.obs.collections << evil;
+    show.obs.currentCollection = evil;
+    show.obs.inputs[1].name = QStringLiteral("Clip\r\x1b[1A");
+    show.obs.scenes[1].items[0] = show.obs.inputs[1].name;
+
+    const CommandResult status = run(show.live(CommandLine::Action::LiveStatus));
+    EXPECT_EQ(status.standardOutput,
+              "OBS Studio is running.\nOpen collection: Evil\\x1b[2J...\\nStreaming: yes\n"
+              "Streaming: no\nRecording: no\n");
+
+    const CommandResult check = run(show.live(CommandLine::Action::LiveCheck));
+    EXPECT_FALSE(check.standardOutput.contains(u'\x1b')) << check.standardOutput.toStdString();
+    EXPECT_FALSE(check.standardOutput.contains(u'\r'));
+    EXPECT_TRUE(check.standardOutput.contains("OBS Studio (running): Evil\\x1b[2J...\\nStreaming: "
+                                              "yes\n"));
+    EXPECT_TRUE(check.standardOutput.contains("Item name: Clip\\r\\x1b[1A\n"))
+        << check.standardOutput.toStdString();
+}
+
 TEST(LiveCommands, RelinkGivesOBSTheFoundPathsAndReadsThemBack)
 {
     LiveShow show;

@@ -4,8 +4,10 @@
 
 #include "support/FakeObs.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -246,6 +248,67 @@ TEST(ObsConnection, ABatchCutOffFailsEachOfItsRequestsWithTheCause)
         }
         EXPECT_EQ(replies[2].requestType, "GetRecordStatus");
     }
+}
+
+// A message over the size limit closes the connection with its own error,
+// before it is held whole and well within the time limit: in the greeting,
+// in an answer and in a batch's answer.
+TEST(ObsConnection, AMessageOverTheSizeLimitClosesTheConnectionWithItsOwnError)
+{
+    struct Oversized
+    {
+        const char *what;
+        std::function<void(FakeObs &)> script;
+        bool batch;
+    };
+    const Oversized cases[] = {
+        {"Hello", [](FakeObs &obs) { obs.helloBytes = obs.hugeBytes; }, false},
+        {"Answer", [](FakeObs &obs) { obs.faults["GetRecordStatus"] = FakeObs::Fault::Huge; },
+         false},
+        {"BatchAnswer", [](FakeObs &obs) { obs.faults["GetRecordStatus"] = FakeObs::Fault::Huge; },
+         true},
+    };
+    for (const Oversized &oversized : cases) {
+        SCOPED_TRACE(oversized.what);
+        FakeObs obs;
+        obs.hugeBytes = ObsConnection::kDefaultMessageLimit + (1 << 20);
+        oversized.script(obs);
+        ObsConnection connection;
+        connection.setTimeLimit(10s);
+        QElapsedTimer clock;
+        clock.start();
+        ObsReply reply;
+        bool done = false;
+        const auto keep = [&](const ObsReply &r) {
+            reply = r;
+            done = true;
+        };
+        connection.connectTo(endpointOf(obs));
+        if (oversized.batch)
+            connection.requestBatch({{QStringLiteral("GetRecordStatus"), {}}},
+                                    [&](const QVector<ObsReply> &r) { keep(r.value(0)); });
+        else
+            connection.request(QStringLiteral("GetRecordStatus"), {}, keep);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(reply.error, ObsError::TooLarge) << reply.errorText.toStdString();
+        EXPECT_EQ(reply.errorText,
+                  "OBS Studio sent a message larger than 16 MB; the connection was closed.");
+        EXPECT_EQ(connection.error(), ObsError::TooLarge);
+        EXPECT_FALSE(connection.isReady());
+    }
+}
+
+// Just under the limit is still read.
+TEST(ObsConnection, AMessageUnderTheSizeLimitIsRead)
+{
+    FakeObs obs;
+    obs.hugeBytes = ObsConnection::kDefaultMessageLimit - (1 << 20);
+    obs.faults["GetRecordStatus"] = FakeObs::Fault::Huge;
+    ObsConnection connection;
+    ASSERT_EQ(connectAndWait(connection, endpointOf(obs)), ObsError::None);
+    const ObsReply reply = ask(connection, QStringLiteral("GetRecordStatus"));
+    EXPECT_TRUE(reply.ok()) << reply.errorText.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "migration/BundleArchive.h"
 
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -26,6 +28,8 @@ QT_END_NAMESPACE
 
 namespace {
 
+using test::everythingUnder;
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -38,18 +42,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file and folder under root, relative, sorted.
-QStringList everythingUnder(const QString &root)
-{
-    QStringList names;
-    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        names << QDir(root).relativeFilePath(walk.next());
-    names.sort();
-    return names;
 }
 
 // An entry of a hand-made archive.

@@ -804,3 +804,27 @@ TEST_F(FileSystem, SameFileComparesIdentityNotSpelling)
 }
 
 } // namespace
+
+// A claimed folder is told from a leftover by whoever tries to claim it
+// next; the claim ends with its object, and a name that is no folder (a
+// file, a link, nothing) is never claimed.
+TEST_F(FileSystem, AFolderIsClaimedOnceAtATimeAndNeverThroughALink)
+{
+    fs::create_directories(dir.native(u"work/inside"));
+    dir.write(u"file.txt", "x");
+    {
+        platform::FolderClaim first = platform::FolderClaim::tryClaim(dir.at(u"work"));
+        ASSERT_TRUE(first.held());
+        EXPECT_FALSE(platform::FolderClaim::tryClaim(dir.at(u"work")).held());
+        const platform::FolderClaim moved(std::move(first));
+        EXPECT_TRUE(moved.held());
+        EXPECT_FALSE(platform::FolderClaim::tryClaim(dir.at(u"work")).held());
+    }
+    EXPECT_TRUE(platform::FolderClaim::tryClaim(dir.at(u"work")).held());
+    EXPECT_FALSE(platform::FolderClaim::tryClaim(dir.at(u"file.txt")).held());
+    EXPECT_FALSE(platform::FolderClaim::tryClaim(dir.at(u"missing")).held());
+#ifndef _WIN32
+    fs::create_directory_symlink(dir.native(u"work"), dir.native(u"link"));
+    EXPECT_FALSE(platform::FolderClaim::tryClaim(dir.at(u"link")).held());
+#endif
+}

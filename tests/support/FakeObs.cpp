@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 
 namespace tessary::test {
 
@@ -93,13 +94,37 @@ void FakeObs::sendEvent(const QString &type, const QJsonObject &data)
         {"d", QJsonObject{{"eventType", type}, {"eventIntent", 2}, {"eventData", data}}}};
     for (const auto &c : std::as_const(clients_))
         if (c && identified_.value(c))
-            c->sendTextMessage(compact(message));
+            send(c, compact(message));
+}
+
+void FakeObs::send(QWebSocket *client, QString text, qint64 padTo)
+{
+    qint64 bytes = text.toUtf8().size();
+    if (padTo > bytes) {
+        // {"op":N,"d":{...}} becomes {"op":N,"d":{"padding":"xxx...",...}}.
+        const qsizetype at = text.indexOf(QLatin1String("\"d\":{")) + 5;
+        const QLatin1String member("\"padding\":\"\",");
+        const qsizetype padding = qsizetype(std::max<qint64>(padTo - bytes - member.size(), 0));
+        QString padded;
+        padded.reserve(text.size() + member.size() + padding);
+        padded += QStringView(text).left(at);
+        padded += QLatin1String("\"padding\":\"");
+        padded.resize(padded.size() + padding, u'x');
+        padded += QLatin1String("\",");
+        padded += QStringView(text).mid(at);
+        text = std::move(padded);
+        bytes += member.size() + padding;
+    }
+    largestSent = std::max(largestSent, bytes);
+    client->sendTextMessage(text);
 }
 
 void FakeObs::onNewConnection()
 {
     while (QWebSocket *client = server_->nextPendingConnection()) {
         client->setParent(this);
+        if (frameBytes > 0)
+            client->setOutgoingFrameSize(frameBytes);
         clients_.append(client);
         connect(client, &QWebSocket::textMessageReceived, this,
                 [this, client](const QString &text) { onMessage(client, text); });
@@ -109,7 +134,7 @@ void FakeObs::onNewConnection()
             hello.insert("rpcVersion", helloRpcVersion);
         if (!password.isEmpty())
             hello.insert("authentication", QJsonObject{{"challenge", Challenge}, {"salt", Salt}});
-        client->sendTextMessage(compact(QJsonObject{{"op", 0}, {"d", hello}}));
+        send(client, compact(QJsonObject{{"op", 0}, {"d", hello}}), helloBytes);
     }
 }
 
@@ -132,8 +157,8 @@ void FakeObs::onMessage(QWebSocket *client, const QString &text)
             return;
         }
         identified_[client] = true;
-        client->sendTextMessage(
-            compact(QJsonObject{{"op", 2}, {"d", QJsonObject{{"negotiatedRpcVersion", 1}}}}));
+        send(client,
+             compact(QJsonObject{{"op", 2}, {"d", QJsonObject{{"negotiatedRpcVersion", 1}}}}));
         return;
     case 6:
         if (!identified_.value(client)) {
@@ -161,12 +186,13 @@ bool FakeObs::faulted(QWebSocket *client, const QString &type)
         client->abort();
         return true;
     case Fault::NotJson:
-        client->sendTextMessage(QStringLiteral("<html>Bad gateway</html>"));
+        send(client, QStringLiteral("<html>Bad gateway</html>"));
         return true;
     case Fault::Silent:
         return true;
     case Fault::Refuse:
     case Fault::None:
+    case Fault::Huge:
         break;
     }
     return false;
@@ -230,7 +256,7 @@ void FakeObs::answer(QWebSocket *client, const QJsonObject &request)
     QString text = QStringLiteral("{\"op\":7,\"d\":");
     appendResult(text, type, data, request.value("requestId"), ok);
     text += u'}';
-    client->sendTextMessage(text);
+    send(client, text, faults.value(type) == Fault::Huge ? hugeBytes : 0);
     afterAnswer(type, data, ok);
 }
 
@@ -241,6 +267,7 @@ void FakeObs::answerBatch(QWebSocket *client, const QJsonObject &batch)
     jsontext::appendValue(text, batch.value("requestId"));
     text += QLatin1String(",\"results\":[");
     QVector<QPair<QString, QPair<QJsonObject, bool>>> done;
+    bool huge = false;
     for (const QJsonValue &v : batch.value("requests").toArray()) {
         const QJsonObject request = v.toObject();
         const QString type = request.value("requestType").toString();
@@ -250,6 +277,7 @@ void FakeObs::answerBatch(QWebSocket *client, const QJsonObject &batch)
             received.append({type, data});
             return;
         }
+        huge = huge || faults.value(type) == Fault::Huge;
         bool ok = false;
         if (!done.isEmpty())
             text += u',';
@@ -257,7 +285,7 @@ void FakeObs::answerBatch(QWebSocket *client, const QJsonObject &batch)
         done.append({type, {data, ok}});
     }
     text += QLatin1String("]}}");
-    client->sendTextMessage(text);
+    send(client, text, huge ? hugeBytes : 0);
     for (const auto &r : std::as_const(done))
         afterAnswer(r.first, r.second.first, r.second.second);
 }

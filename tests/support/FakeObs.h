@@ -33,6 +33,7 @@ public:
         NotJson, // answers with a text that is not JSON
         Silent,  // never answers
         Refuse,  // answers result false, code 600 (resource not found)
+        Huge,    // answers with a message of hugeBytes (its data padded)
     };
 
     struct Input
@@ -60,6 +61,14 @@ public:
     // member out (as a server that speaks no protocol 5).
     QString password;
     int helloRpcVersion = 1;
+    // A Hello padded to this many bytes (0: as OBS Studio sends it), and the
+    // size of a Huge answer.
+    qint64 helloBytes = 0;
+    qint64 hugeBytes = qint64(200) << 20;
+    // The size of the frames a message is sent in; 0: Qt's own (512 KiB).
+    quint64 frameBytes = 0;
+    // The largest message sent so far, in bytes.
+    qint64 largestSent = 0;
 
     // The model.
     QStringList collections{QStringLiteral("Show")};
@@ -88,6 +97,8 @@ public:
 
 private:
     void onNewConnection();
+    // Sends text, padded to padTo bytes (0: as it is) inside its "d".
+    void send(QWebSocket *client, QString text, qint64 padTo = 0);
     void onMessage(QWebSocket *client, const QString &text);
     void answer(QWebSocket *client, const QJsonObject &request);
     void answerBatch(QWebSocket *client, const QJsonObject &batch);

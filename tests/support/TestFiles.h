@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tessary::test {
@@ -47,6 +49,18 @@ inline QByteArray readAll(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// Every file and folder under root, hidden ones too, relative and sorted.
+inline QStringList everythingUnder(const QString &root)
+{
+    QStringList names;
+    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        names << QDir(root).relativeFilePath(walk.next());
+    names.sort();
+    return names;
 }
 
 } // namespace tessary::test
