@@ -27,7 +27,11 @@ QSet<int> referenceLiterals(const JsonStringRewriter &rewriter, const Catalogue 
         rewriter.textWithMarkedValues(paths, [](const QString &value, int index) {
             return value + QChar(kMark) + QString::number(index);
         });
-    const AnalysisOutcome analysis = analyseCollection(HeldText(marked, form), style);
+    // Which values are references does not depend on the disk, and no marked
+    // value names a file: the disk is not asked.
+    AnalysisControl offline;
+    offline.presence = [](const std::u16string &) { return platform::Presence::Missing; };
+    const AnalysisOutcome analysis = analyseCollection(HeldText(marked, form), style, offline);
     for (const TSource &row : analysis.catalogue.SourceList) {
         const qsizetype at = row.OBSPath.lastIndexOf(QChar(kMark));
         bool number = false;

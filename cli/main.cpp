@@ -34,9 +34,20 @@ int main(int argc, char *argv[])
     // Gives the arguments as the system passed them, Unicode file names included.
     QCoreApplication app(argc, argv);
     tessary::cli::BufferedOutput out(stdout);
+    const tessary::cli::CommandLine commandLine =
+        tessary::cli::parseCommandLine(app.arguments().mid(1));
+    // A report is gathered into few writes; the log of a command that copies
+    // or writes files goes out line by line, so that a reader (or a script
+    // that stops it) sees each step as it happens.
+    const bool gathered = commandLine.action == tessary::cli::CommandLine::Action::Report;
     const tessary::cli::CommandResult result = tessary::cli::runCommand(
-        tessary::cli::parseCommandLine(app.arguments().mid(1)),
-        [&out](const QString &text) { out.write(tessary::cli::terminalSafe(text)); }, &stops);
+        commandLine,
+        [&out, gathered](const QString &text) {
+            out.write(tessary::cli::terminalSafe(text));
+            if (!gathered)
+                out.flush();
+        },
+        &stops);
     out.write(tessary::cli::terminalSafe(result.standardOutput));
     out.flush();
     writeUtf8(stderr, result.standardError);

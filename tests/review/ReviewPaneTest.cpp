@@ -200,11 +200,14 @@ TEST_P(ReviewPaneTest, TheListShowsTheModelAndTheButtonsAndANewAnalysisReachIt)
     EXPECT_EQ(marks(), std::vector<bool>(RowCount, false));
     EXPECT_EQ(ticks(), std::vector<bool>(RowCount, false));
 
+    // A new analysis of the same collection keeps the marks the user gave.
     QTest::mouseClick(window.child<QPushButton>("Button7"), Qt::LeftButton);
     clickFolder(media);
+    const std::vector<bool> given = marks();
+    ASSERT_NE(given, std::vector<bool>(RowCount, false));
     window.open(collection);
-    EXPECT_EQ(marks(), std::vector<bool>(RowCount, false));
-    EXPECT_EQ(ticks(), std::vector<bool>(RowCount, false));
+    EXPECT_EQ(marks(), given);
+    EXPECT_EQ(ticks(), given);
 }
 
 TEST_P(ReviewPaneTest, TickingARowsBoxMarksThatRowOnly)
