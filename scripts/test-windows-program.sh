@@ -73,9 +73,7 @@ echo "Left out under Wine:"
 printf '  %s\n' "${left_out[@]:-(nothing)}"
 
 status=0
-ran=0
-skipped=0
-filtered=0
+: >"$out/ran-under-wine"
 while IFS= read -r program; do
     name=${program#"$build/"}
     echo "== wine $name"
@@ -83,17 +81,26 @@ while IFS= read -r program; do
     (cd "$(dirname "$program")" &&
         wine "$program" --gtest_color=no ${negative:+--gtest_filter="-$negative"} </dev/null) \
         >"$log" 2>&1 || { status=1; cat "$log"; echo "FAILED: $name"; }
-    grep -E '^\[  (FAILED|PASSED|SKIPPED) |^\[==========\]' "$log" || true
-    listed=$(cd "$(dirname "$program")" && wine "$program" --gtest_list_tests </dev/null 2>/dev/null |
-        grep -c '^  ' || true)
-    n=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$log" | tail -n 1)
-    s=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$log" | tail -n 1)
-    ran=$((ran + ${n:-0} - ${s:-0}))
-    skipped=$((skipped + ${s:-0}))
-    filtered=$((filtered + listed - ${n:-0}))
+    tr -d '\r' <"$log" | grep -E '^\[  (FAILED|PASSED|SKIPPED) |^\[==========\]' || true
+    tr -d '\r' <"$log" | sed -n 's/^\[ *\(OK\|FAILED\) *\] \([^ ]*\) (.*/\2/p' >>"$out/ran-under-wine"
 done < <(find "$build/tests" -name '*_tests.exe' | sort)
-echo "Under Wine: $ran tests ran, $((filtered + skipped)) left out ($filtered by the filters above," \
-    "$skipped skipped by the tests themselves)"
+sort -u -o "$out/ran-under-wine" "$out/ran-under-wine"
+echo "Under Wine: $(wc -l <"$out/ran-under-wine") tests ran."
+# What was left out, measured against the Linux build of the same tests
+# (scripts/test.sh builds it first): the cases of the filters above, those
+# built only for POSIX, and the OBS Studio tests (label obs), which start
+# OBS Studio for Linux.
+if [ -d "$root/build/tests" ]; then
+    while IFS= read -r program; do
+        "$program" --gtest_list_tests 2>/dev/null |
+            awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'
+    done < <(find "$root/build/tests" -name '*_tests' -type f -perm -u+x | sort) |
+        sort -u >"$out/linux-tests"
+    comm -23 "$out/linux-tests" "$out/ran-under-wine" >"$out/left-out"
+    echo "Left out under Wine: $(wc -l <"$out/left-out") of the $(wc -l <"$out/linux-tests")" \
+        "tests of the Linux build (list: $out/left-out), by suite:"
+    sed 's/\..*//' "$out/left-out" | sort | uniq -c | sort -rn | sed 's/^/  /'
+fi
 [ $status -eq 0 ] || { echo "Tests failed under Wine"; exit 1; }
 
 scripts/package-windows.sh
