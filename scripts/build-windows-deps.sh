@@ -60,10 +60,23 @@ qtbase_options=(
     -DINPUT_openssl=no
 )
 qtsvg_options=()
-qtimageformats_options=()
+# The previews show PNG, JPEG, GIF and BMP (Qt Gui reads those) and TGA and
+# WebP (these plug-ins, WebP with its bundled libwebp); the other formats of
+# the module are never previewed.
+qtimageformats_options=(-DFEATURE_tiff=OFF -DFEATURE_icns=OFF -DFEATURE_wbmp=OFF
+                        -DFEATURE_mng=OFF -DFEATURE_jasper=OFF -DFEATURE_macheif=OFF)
 qtwebsockets_options=()
-# Windows Media Foundation is the back-end; FFmpeg is not built here.
-qtmultimedia_options=(-DFEATURE_wmf=ON -DFEATURE_ffmpeg=OFF)
+# Windows Media Foundation is the back-end; FFmpeg is not built here, nor is
+# spatial audio (a module of its own the program does not use). Qt's search
+# for the Media Foundation libraries spells some names in capitals, which a
+# file system that tells case apart does not find: they are named here.
+mingw_lib=/usr/x86_64-w64-mingw32/lib
+qtmultimedia_options=(
+    -DFEATURE_wmf=ON -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=OFF -DFEATURE_spatialaudio=OFF
+    -DWMF_MF_LIBRARY=$mingw_lib/libmf.a -DWMF_MFUUID_LIBRARY=$mingw_lib/libmfuuid.a
+    -DWMF_MFPLAT_LIBRARY=$mingw_lib/libmfplat.a -DWMF_MFCORE_LIBRARY=$mingw_lib/libmfcore.a
+    -DWMF_PROPSYS_LIBRARY=$mingw_lib/libpropsys.a
+)
 # Every Qt module: release build, shared, nothing but the module itself.
 qt_common_options=(-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
                    -DBUILD_SHARED_LIBS=ON -DQT_GENERATE_SBOM=OFF)
