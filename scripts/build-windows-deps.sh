@@ -241,15 +241,22 @@ build_cmake() { # component, toolchain, options...
         echo "Configuring $c failed; the whole log is $work/$c-configure.log" >&2
         exit 1
     }
-    progress "Building $c ($(ninja -C "$work/build/$c" -t commands | wc -l) steps)"
-    nice -n 5 cmake --build "$work/build/$c" --parallel "$jobs" -- -k 0 2>&1 |
+    local targets_name="${c}_targets[@]" targets=()
+    targets=("${!targets_name:-}")
+    [ -n "${targets[0]}" ] || targets=(all)
+    progress "Building $c ($(ninja -C "$work/build/$c" -t commands "${targets[@]}" | wc -l) steps)"
+    nice -n 5 cmake --build "$work/build/$c" --parallel "$jobs" --target "${targets[@]}" -- -k 0 2>&1 |
         awk -v c="$c" '/^\[[0-9]+\/[0-9]+\]/ { n++; if (n % 100 == 0) { printf "  %s %s\n", c, $1; fflush() } next }
                        { print; fflush() }'
     [ "${PIPESTATUS[0]}" -eq 0 ] || {
         echo "Building $c failed" >&2
         exit 1
     }
-    cmake --install "$work/build/$c" >"$work/$c-install.log"
+    if [ "${targets[0]}" = all ]; then
+        cmake --install "$work/build/$c" >"$work/$c-install.log"
+    else
+        "install_$c"
+    fi
     stamp "$c"
     progress "Installed $c"
 }
@@ -284,6 +291,16 @@ END
 RC
 fi
 build_cmake zlib "$toolchain" "${zlib_options[@]}"
+# libarchive always builds a static library beside the DLL; only the DLL,
+# its import library and the two public headers are used.
+libarchive_targets=(archive)
+install_libarchive() {
+    local b="$work/build/libarchive"
+    install -D -m 644 -t "$prefix/bin" "$(find "$b" -name 'libarchive*.dll' -print -quit)"
+    install -D -m 644 -t "$prefix/lib" "$(find "$b" -name 'libarchive*.dll.a' -print -quit)"
+    install -D -m 644 -t "$prefix/include" "$(source_dir libarchive)/libarchive/archive.h" \
+        "$(source_dir libarchive)/libarchive/archive_entry.h"
+}
 build_cmake libarchive "$toolchain" "${libarchive_options[@]}"
 build_cmake qtbase "$toolchain" "${qt_common_options[@]}" "${qtbase_options[@]}" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
