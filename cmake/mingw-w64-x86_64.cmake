@@ -23,6 +23,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 if(TESSARY_WINDOWS_DEPS)
+    # Found below the root as Qt's own toolchain file does it: the search
+    # paths are folders inside the root (a path equal to a root is not
+    # searched as itself).
+    list(PREPEND CMAKE_PREFIX_PATH ${TESSARY_WINDOWS_DEPS}/lib/cmake)
+    list(PREPEND CMAKE_INCLUDE_PATH ${TESSARY_WINDOWS_DEPS}/include)
+    list(PREPEND CMAKE_LIBRARY_PATH ${TESSARY_WINDOWS_DEPS}/lib)
     # Qt's build tools (moc, rcc, uic) are the ones of the Linux build.
     set(QT_HOST_PATH /usr)
     if(NOT QT_HOST_PATH_CMAKE_DIR)
