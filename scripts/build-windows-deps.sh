@@ -301,7 +301,14 @@ install_libarchive() {
     install -D -m 644 -t "$prefix/include" "$(source_dir libarchive)/libarchive/archive.h" \
         "$(source_dir libarchive)/libarchive/archive_entry.h"
 }
-build_cmake libarchive "$toolchain" "${libarchive_options[@]}"
+# zlib is named to it: the prefix is not below the toolchain's find root.
+build_cmake libarchive "$toolchain" "${libarchive_options[@]}" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libzlib.dll.a"
+# A libarchive without zlib would build fine and then fail on every .zip.
+x86_64-w64-mingw32-objdump -p "$prefix/bin/libarchive.dll" | grep -qi 'DLL Name: libzlib.dll' || {
+    echo "libarchive was built without zlib" >&2
+    exit 1
+}
 build_cmake qtbase "$toolchain" "${qt_common_options[@]}" "${qtbase_options[@]}" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 # The other modules find the target Qt through its own toolchain file, which
