@@ -50,8 +50,9 @@ tessary_traces() { # files and registry entries that name Tessary
     grep -il 'tessary' "$WINEPREFIX"/*.reg || true
 }
 [ -z "$(tessary_traces)" ] || fail "the prefix has Tessary in it before the installer ran"
-(cd "$drive_c" && find . -path ./users -prune -o -path ./windows -prune -o -print | sort) \
-    >"$work/files-before"
+# Wine's own folder changes as Wine runs; everything else is compared.
+files_of_prefix() { (cd "$drive_c" && find . -path ./windows -prune -o -type f -print | sort); }
+files_of_prefix >"$work/files-before"
 
 # --- Install -------------------------------------------------------------
 wine "$setup" /S </dev/null
@@ -154,15 +155,17 @@ wineserver --wait
 rm -rf "$show"
 
 # --- Uninstall ----------------------------------------------------------
-# The uninstaller copies itself to the temporary folder and runs from there;
-# wineserver --wait waits for that copy too.
+# The uninstaller copies itself to the temporary folder and runs from there
+# (wineserver --wait waits for that copy too); Windows deletes that copy at
+# the next start, which wineboot --restart is here.
 wine "$installed/uninstall.exe" /S </dev/null
+wineserver --wait
+wineboot --restart </dev/null >/dev/null 2>&1
 wineserver --wait
 left=$(tessary_traces)
 [ ! -e "$installed" ] || left+=$'\n'"C:\\Program Files\\Tessary"
 [ -z "$left" ] || fail "the uninstaller left Tessary behind: $left"
-(cd "$drive_c" && find . -path ./users -prune -o -path ./windows -prune -o -print | sort) \
-    >"$work/files-after"
+files_of_prefix >"$work/files-after"
 diff "$work/files-before" "$work/files-after" >"$work/files-diff" ||
     fail "the uninstaller left files behind: $(cat "$work/files-diff")"
 echo "Uninstalled: no file and no registry entry of Tessary left"

@@ -10,7 +10,9 @@
 ;   ICON         the program's icon
 ;   OUTFILE      the installer to write
 ; /S runs the installer and the uninstaller without any window.
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program runs,
+; and sees the 64-bit Program Files and registry as its own.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include MUI2.nsh
 !include x64.nsh
