@@ -152,6 +152,24 @@ app_pid=
 wineserver --kill >/dev/null 2>&1 || true
 wineserver --wait
 [ "$(sha256sum <"$show/Evening Show.json")" = "$before" ] || fail "the loaded collection was written"
+
+# The Linux window on the same display and show, when the Linux build is
+# there (scripts/test.sh builds it first): how much slower Wine is.
+if [ -x "$root/build/app/tessary" ]; then
+    sed 's|C:[/\\]*Show[/\\]*|'"$show"'/|g' "$show/Evening Show.json" >"$work/Evening Show.json"
+    start_ns=$(date +%s%N)
+    env -u QT_QPA_PLATFORMTHEME HOME="$work" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
+        "$root/build/app/tessary" "$work/Evening Show.json" </dev/null >"$work/linux.log" 2>&1 &
+    app_pid=$!
+    timeout 60 xdotool search --sync --onlyvisible --name '^Tessary V' >/dev/null ||
+        fail "the Linux window did not appear: $(cat "$work/linux.log")"
+    linux_ms=$((($(date +%s%N) - start_ns) / 1000000))
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+    echo "First window: $first_window_ms ms under Wine, $linux_ms ms on Linux" \
+        "(Wine/Linux $(awk -v w="$first_window_ms" -v l="$linux_ms" 'BEGIN { printf "%.1f", w / l }'))"
+fi
 rm -rf "$show"
 
 # --- Uninstall ----------------------------------------------------------
