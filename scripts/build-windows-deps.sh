@@ -232,6 +232,10 @@ build_cmake() { # component, toolchain, options...
         return
     fi
     fetch_source "$c"
+    if [ "$(type -t "prepare_$c")" = function ] && ! done_already "prepared-$c"; then
+        "prepare_$c"
+        stamp "prepared-$c"
+    fi
     progress "Configuring $c ${version[$c]}"
     cmake -S "$(source_dir "$c")" -B "$work/build/$c" -G Ninja -Wno-dev \
         -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release \
@@ -308,6 +312,20 @@ build_cmake libarchive "$toolchain" "${libarchive_options[@]}" \
 x86_64-w64-mingw32-objdump -p "$prefix/bin/libarchive.dll" | grep -qi 'DLL Name: libzlib.dll' || {
     echo "libarchive was built without zlib" >&2
     exit 1
+}
+# Two changes to Debian's qtbase for the Windows platform plug-in:
+# - Debian's source leaves out the Wintab headers (src/3rdparty/wintab, not
+#   free software), so the plug-in is built without Wintab tablets; pens
+#   still reach it through Windows' own pointer messages.
+# - Without OpenGL, its check for a software OpenGL still named OpenGL's
+#   classes whenever "dynamicgl" is on; it is off there with OpenGL.
+prepare_qtbase() {
+    local dir
+    dir="$(source_dir qtbase)/src/plugins/platforms/windows"
+    sed -i 's/QT_CONFIG(tabletevent)/0 \/* no Wintab headers *\//' "$dir"/*.cpp "$dir"/*.h
+    sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE # no Wintab headers/' \
+        "$dir/CMakeLists.txt"
+    sed -i 's/QT_CONFIG(dynamicgl)/(QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl))/' "$dir"/*.cpp "$dir"/*.h
 }
 build_cmake qtbase "$toolchain" "${qt_common_options[@]}" "${qtbase_options[@]}" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
