@@ -309,7 +309,8 @@ install_libarchive() {
 build_cmake libarchive "$toolchain" "${libarchive_options[@]}" \
     -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libzlib.dll.a"
 # A libarchive without zlib would build fine and then fail on every .zip.
-x86_64-w64-mingw32-objdump -p "$prefix/bin/libarchive.dll" | grep -qi 'DLL Name: libzlib.dll' || {
+libarchive_imports=$(x86_64-w64-mingw32-objdump -p "$prefix/bin/libarchive.dll")
+grep -qi 'DLL Name: libzlib.dll' <<<"$libarchive_imports" || {
     echo "libarchive was built without zlib" >&2
     exit 1
 }

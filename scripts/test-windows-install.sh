@@ -62,17 +62,18 @@ for f in tessary.exe tessary-cli.exe uninstall.exe Qt6Core.dll platforms/qwindow
 done
 [ -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tessary.lnk" ] ||
     fail "the installer made no Start-menu entry"
-reg_has() { # a line of system.reg after the key's header
-    awk -v key="[$1]" 'index($0, key) == 1 { inside = 1; next } /^\[/ { inside = 0 } inside' \
-        "$WINEPREFIX/system.reg" | grep -qF "$2"
+reg_has() { # key, a line of system.reg under that key's header
+    # (through the environment: awk -v would take the backslashes as escapes)
+    KEY="[$1]" LINE="$2" awk 'index($0, ENVIRON["KEY"]) == 1 { inside = 1; next } /^\[/ { inside = 0 }
+        inside && index($0, ENVIRON["LINE"]) == 1 { found = 1 } END { exit !found }' \
+        "$WINEPREFIX/system.reg"
 }
 uninstall_key='Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tessary'
 reg_has "$uninstall_key" "\"DisplayVersion\"=\"$version\"" || fail "no version in the list of programs"
 reg_has "$uninstall_key" '"Publisher"="The Tessary developers"' || fail "no publisher in the list of programs"
 reg_has 'Software\\Classes\\.json\\OpenWithProgids' '"Tessary.SceneCollection"=' ||
     fail "Tessary is not offered to open .json files"
-if awk '/^\[Software\\\\Classes\\\\.json\]/ { inside = 1; next } /^\[/ { inside = 0 } inside' \
-    "$WINEPREFIX/system.reg" | grep -q '^@='; then
+if reg_has 'Software\\Classes\\.json' '@="Tessary'; then
     fail "the installer made itself the default for .json files"
 fi
 echo "Installed into C:\\Program Files\\Tessary: $(du -sk "$installed" | cut -f1) KiB," \
@@ -105,7 +106,7 @@ report() { # expected status, collection, what
 }
 report 0 'C:\Show\Evening Show.json' "with every item present"
 grep -q 'Evening Show' "$work/out" || fail "the report does not name the collection: $(cat "$work/out")"
-tr -d '\r' <"$work/out" | grep -q 'C:\\Show\\intro.mp4' ||
+grep -q 'C:\\Show\\intro.mp4' "$work/out" ||
     fail "the report does not show the video's C:\\ path: $(cat "$work/out")"
 mv "$show/intro.mp4" "$show/intro.moved"
 report 1 'C:\Show\Evening Show.json' "with the video missing"
