@@ -48,7 +48,9 @@ libarchive_options=(
 #                      frames reach the screen through Direct3D 11 (QRhi);
 #   printsupport     - the program prints nothing;
 #   direct2d         - a second Windows platform plug-in; qwindows is the one
-#                      Qt loads by default;
+#                      Qt loads by default (in Qt 6.4 this also leaves out the
+#                      optional DirectWrite font database: fonts come through
+#                      the default GDI font database);
 #   sql/printsupport also drop their plug-ins; examples and Qt's own tests
 #   are never built.
 qtbase_options=(
@@ -320,6 +322,9 @@ grep -qi 'DLL Name: libzlib.dll' <<<"$libarchive_imports" || {
 #   still reach it through Windows' own pointer messages.
 # - Without OpenGL, its check for a software OpenGL still named OpenGL's
 #   classes whenever "dynamicgl" is on; it is off there with OpenGL.
+# - Without Direct2D, Qt Gui leaves out its DirectWrite font database, which
+#   the plug-in offers on request (fontengine=directwrite); the request is
+#   then not offered, and the default font database (GDI) is the one used.
 prepare_qtbase() {
     local dir
     dir="$(source_dir qtbase)/src/plugins/platforms/windows"
@@ -327,6 +332,8 @@ prepare_qtbase() {
     sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE # no Wintab headers/' \
         "$dir/CMakeLists.txt"
     sed -i 's/QT_CONFIG(dynamicgl)/(QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl))/' "$dir"/*.cpp "$dir"/*.h
+    sed -i 's/QT_CONFIG(directwrite3)/(QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d))/' \
+        "$dir"/*.cpp "$dir"/*.h
 }
 build_cmake qtbase "$toolchain" "${qt_common_options[@]}" "${qtbase_options[@]}" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
