@@ -241,7 +241,8 @@ build_cmake() { # component, toolchain, options...
     progress "Configuring $c ${version[$c]}"
     cmake -S "$(source_dir "$c")" -B "$work/build/$c" -G Ninja -Wno-dev \
         -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" \
+        -DCMAKE_INSTALL_PREFIX="$prefix${install_subdir[$c]:+/${install_subdir[$c]}}" \
+        -DCMAKE_PREFIX_PATH="$prefix" "$@" \
         >"$work/$c-configure.log" 2>&1 || {
         tail -n 40 "$work/$c-configure.log"
         echo "Configuring $c failed; the whole log is $work/$c-configure.log" >&2
@@ -296,6 +297,10 @@ BEGIN
 END
 RC
 fi
+# zlib goes into a folder of its own: its zlib.h in the prefix's include
+# folder would stand before Qt's own (prefixed) copy, which Qt SVG uses. Its
+# DLL joins the others in bin/.
+declare -A install_subdir=([zlib]=zlib)
 build_cmake zlib "$toolchain" "${zlib_options[@]}"
 # libarchive always builds a static library beside the DLL; only the DLL,
 # its import library and the two public headers are used.
@@ -308,8 +313,9 @@ install_libarchive() {
         "$(source_dir libarchive)/libarchive/archive_entry.h"
 }
 # zlib is named to it: the prefix is not below the toolchain's find root.
+install -D -m 644 -t "$prefix/bin" "$prefix/zlib/bin/libzlib.dll"
 build_cmake libarchive "$toolchain" "${libarchive_options[@]}" \
-    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libzlib.dll.a"
+    -DZLIB_INCLUDE_DIR="$prefix/zlib/include" -DZLIB_LIBRARY="$prefix/zlib/lib/libzlib.dll.a"
 # A libarchive without zlib would build fine and then fail on every .zip.
 libarchive_imports=$(x86_64-w64-mingw32-objdump -p "$prefix/bin/libarchive.dll")
 grep -qi 'DLL Name: libzlib.dll' <<<"$libarchive_imports" || {
