@@ -346,10 +346,14 @@ build_cmake qtbase "$toolchain" "${qt_common_options[@]}" "${qtbase_options[@]}"
 # The other modules find the target Qt through its own toolchain file, which
 # adds the prefix to the find root and names the host Qt.
 qt_toolchain="$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
-for c in qtsvg qtimageformats qtwebsockets qtmultimedia; do
+for c in qtsvg qtimageformats qtwebsockets; do
     options_name="${c}_options[@]"
     build_cmake "$c" "$qt_toolchain" "${qt_common_options[@]}" "${!options_name}"
 done
+# Qt Multimedia compiles its shaders with the host's Qt Shader Tools (qsb);
+# their CMake package is the host's too, as no Windows build of them is needed.
+build_cmake qtmultimedia "$qt_toolchain" "${qt_common_options[@]}" "${qtmultimedia_options[@]}" \
+    -DQt6ShaderTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6ShaderTools
 
 # Where each part came from, for whoever ships the result.
 for c in "${components[@]}"; do cat "$work/source-$c.done"; done >"$prefix/SOURCES"
