@@ -350,6 +350,23 @@ for c in qtsvg qtimageformats qtwebsockets; do
     options_name="${c}_options[@]"
     build_cmake "$c" "$qt_toolchain" "${qt_common_options[@]}" "${!options_name}"
 done
+# Qt Multimedia names some headers with capitals the files do not have
+# (Mferror.h for MinGW-w64's mferror.h, QUrl.h for Qt's qurl.h); on a file
+# system that tells case apart the includes are spelled as the files are.
+prepare_qtmultimedia() {
+    local mingw=/usr/x86_64-w64-mingw32/include file name lower
+    while IFS= read -r file; do
+        for name in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]\([A-Za-z0-9_]*\.h\)[>"].*/\1/p' "$file"); do
+            lower=${name,,}
+            [ "$name" != "$lower" ] || continue
+            { [ -e "$mingw/$name" ] || [ -e "$(dirname "$file")/$name" ]; } && continue
+            if [ -e "$mingw/$lower" ] || compgen -G "$prefix/include/Qt*/$lower" >/dev/null; then
+                sed -i "s/\([<\"]\)$name\([>\"]\)/\1$lower\2/" "$file"
+            fi
+        done
+    done < <(grep -rlE '#[[:space:]]*include[[:space:]]*[<"][A-Za-z0-9_]*[A-Z][A-Za-z0-9_]*\.h[>"]' \
+        "$(source_dir qtmultimedia)/src")
+}
 # Qt Multimedia compiles its shaders with the host's Qt Shader Tools (qsb);
 # their CMake package is the host's too, as no Windows build of them is needed.
 build_cmake qtmultimedia "$qt_toolchain" "${qt_common_options[@]}" "${qtmultimedia_options[@]}" \
