@@ -80,11 +80,13 @@ echo "Installed into C:\\Program Files\\Tessary: $(du -sk "$installed" | cut -f1
     "$(find "$installed" -type f | wc -l) files"
 
 # --- The installed command-line program on C:\ paths --------------------
+# ImageMagick's own convert, not whatever else the path has under that name.
+convert=/usr/bin/convert
 show="$drive_c/Show"
 mkdir -p "$show/slides"
-convert -size 320x180 gradient:'#1d2b64'-'#f8cdda' "$show/background.png"
-convert -size 200x200 radial-gradient:'#f5a623'-'#8b2500' "$show/logo.png"
-convert -size 320x180 xc:'#2e86ab' -fill '#f6f5ae' -draw 'circle 160,90 160,30' "$show/slides/slide 1.png"
+"$convert" -size 320x180 gradient:'#1d2b64'-'#f8cdda' "$show/background.png"
+"$convert" -size 200x200 radial-gradient:'#f5a623'-'#8b2500' "$show/logo.png"
+"$convert" -size 320x180 xc:'#2e86ab' -fill '#f6f5ae' -draw 'circle 160,90 160,30' "$show/slides/slide 1.png"
 head -c 4096 /dev/urandom >"$show/intro.mp4"
 cat >"$show/Evening Show.json" <<'JSON'
 {"current_scene":"Main","name":"Evening Show","sources":[
@@ -145,7 +147,7 @@ echo "$first_window_ms" >"$out/first-window-ms"
 # The report and the previews settle; then the picture.
 sleep 3
 mkdir -p "$(dirname "$screenshot")"
-xwd -silent -id "$window" | /usr/bin/convert xwd:- -strip png:"$screenshot"
+xwd -silent -id "$window" | "$convert" xwd:- -strip png:"$screenshot"
 echo "Saved $screenshot"
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
