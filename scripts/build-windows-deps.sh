@@ -366,6 +366,11 @@ prepare_qtmultimedia() {
         done
     done < <(grep -rlE '#[[:space:]]*include[[:space:]]*[<"][A-Za-z0-9_]*[A-Z][A-Za-z0-9_]*\.h[>"]' \
         "$(source_dir qtmultimedia)/src")
+    # Where Windows has no audio endpoint service (no sound device, as under
+    # Wine without one), the device enumerator is never made; listing the
+    # devices then read through a null pointer and ended the program.
+    sed -i '/^QList<QAudioDevice> QWindowsMediaDevices::availableDevices(QAudioDevice::Mode mode) const$/{n;s/^{$/{\n    if (!m_deviceEnumerator)\n        return {};/}' \
+        "$(source_dir qtmultimedia)/src/multimedia/windows/qwindowsmediadevices.cpp"
 }
 # Qt Multimedia compiles its shaders with the host's Qt Shader Tools (qsb);
 # their CMake package is the host's too, as no Windows build of them is needed.
