@@ -51,6 +51,8 @@ place() { # file, folder below $out
     placed[$2/$name]=1
     mkdir -p "$out/$2"
     cp "$1" "$out/$2/$name"
+    # Debugging symbols are no use to a user and make most of the size.
+    "$mingw-strip" --strip-unneeded "$out/$2/$name"
     queue+=("$out/$2/$name")
 }
 
