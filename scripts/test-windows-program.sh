@@ -79,7 +79,7 @@ while IFS= read -r program; do
     echo "== wine $name"
     log="$out/$(basename "$program" .exe).log"
     (cd "$(dirname "$program")" &&
-        timeout 900 wine "$program" --gtest_color=no ${negative:+--gtest_filter="-$negative"} \
+        timeout 300 wine "$program" --gtest_color=no ${negative:+--gtest_filter="-$negative"} \
             </dev/null) \
         >"$log" 2>&1 || { status=1; cat "$log"; echo "FAILED: $name"; }
     tr -d '\r' <"$log" | grep -E '^\[  (FAILED|PASSED|SKIPPED) |^\[==========\]' || true
