@@ -19,38 +19,15 @@ fi
 
 out="$root/build-windows"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-gtest_prefix="$out/googletest"
-
 # GoogleTest for the target, from the sources Debian ships with libgtest-dev.
-if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
-    cmake -S /usr/src/googletest -B "$out/googletest-build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
-    cmake --build "$out/googletest-build" --parallel "$jobs"
-    cmake --install "$out/googletest-build"
-fi
+source scripts/windows-gtest.sh
 
 cmake -S . -B "$out/tessary" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_PLATFORM_ONLY=ON -DTESSARY_BUILD_BENCH=OFF \
     -DGTest_DIR="$gtest_prefix/lib/cmake/GTest"
 cmake --build "$out/tessary" --parallel "$jobs"
 
-# A Wine prefix of its own, made without dialogs: no Mono or Gecko installer,
-# no messages, no display.
-export WINEPREFIX="$out/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win64
-# Wine takes the ANSI code page and the encoding of file names from the
-# locale: C.UTF-8 gives Windows-1252, the code page the tests describe, and
-# file names in any script.
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Preparing the Wine prefix (the first time takes a while)"
-    wineboot --init </dev/null >/dev/null 2>&1 || true
-    wineserver --wait
-fi
+source scripts/wine-prefix.sh "$out/wineprefix"
 trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 
 # Each test program runs once under Wine; its exit code is the verdict.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the native tests,
-# the Debian package installed and run, the Windows layer's tests under Wine,
-# and the sanitizer build.
+# the Debian package installed and run, the Windows layer's tests and the
+# Windows program under Wine, and the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -23,6 +23,17 @@ ctest --test-dir build --output-on-failure --timeout 600 -j "$jobs"
 # The Debian package from the same build, installed and run as a user would.
 bash scripts/test-package.sh
 
-# Both stages always run: a lost run bit must fail here, not skip a stage.
+# The stages always run: a lost run bit must fail here, not skip a stage.
 bash scripts/test-windows.sh
+# The whole program for Windows: its tests under Wine, the installer and the
+# installed program. It needs the Windows libraries' cache; without it, it
+# does not run, and the last lines below say so.
+bash scripts/test-windows-program.sh
 bash scripts/test-sanitizers.sh
+
+if [ -f build-windows-program/NOT-RUN ]; then
+    echo
+    echo "=============================================================================="
+    cat build-windows-program/NOT-RUN
+    echo "=============================================================================="
+fi

@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tessary {
 namespace {
@@ -76,6 +78,7 @@ TEST(CliRelink, FindsMovedMediaSavesARelinkedCollectionAndLeavesTiesOpen)
     EXPECT_EQ(test::readAll(show.loaded), show.loadedBytes);
 }
 
+#ifndef _WIN32 // symbolic links and named pipes as POSIX has them
 // A link to nothing or a pipe named like a missing file is never offered,
 // not even where its folders agree better than a real file's.
 TEST(CliRelink, TakesOnlyRealFiles)
@@ -100,6 +103,7 @@ TEST(CliRelink, TakesOnlyRealFiles)
     EXPECT_TRUE(saved.contains(song.toUtf8()));
     EXPECT_FALSE(saved.contains("other/"));
 }
+#endif
 
 TEST(CliRelink, NothingFoundSavesNothingAndAnUnreadableFileFails)
 {

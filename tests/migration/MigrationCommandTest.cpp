@@ -1,7 +1,9 @@
 #include "MigrationFixture.h"
 #include "core/AppInfo.h"
 #include "migration/MigrationSession.h"
+#ifndef _WIN32
 #include "robustness/FileSystemFaults.h"
+#endif
 
 #include <QDir>
 
@@ -271,6 +273,7 @@ TEST_F(MigrationCommandTest, FolderRowBeforeARowForAFileInsideItNowSucceeds)
     EXPECT_TRUE(newText().contains("\"" + targetDir() + "a.png\""));
 }
 
+#ifndef _WIN32 // the full disk is a POSIX file size limit
 TEST_F(MigrationCommandTest, FailedCopiesSaveNothingAndTurnTheStripRed)
 {
     standardCollection();
@@ -292,6 +295,7 @@ TEST_F(MigrationCommandTest, FailedCopiesSaveNothingAndTurnTheStripRed)
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(QDir(scenes).isEmpty());
 }
+#endif
 
 TEST_F(MigrationCommandTest, AFileInTheTargetIsUsedWhereItIsAndACopyOutsideItIsRefused)
 {

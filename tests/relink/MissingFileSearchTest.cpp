@@ -6,8 +6,10 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace tessary;
 using namespace tessary::test;
@@ -110,6 +112,8 @@ TEST_F(MissingFileSearchTest, ACaseDifferenceCountsOnlyWhereNamesIgnoreCaseAndRa
     EXPECT_EQ(both.results[0].chosen(), exact);
 }
 
+// Symbolic links, folder permissions and named pipes as POSIX has them.
+#ifndef _WIN32
 TEST_F(MissingFileSearchTest, LinkLoopsUnreadableFoldersAndRepeatedRootsAreHarmless)
 {
     const QString logo = file("media/logo.png");
@@ -241,6 +245,7 @@ TEST(MissingFileCandidates, AreRealFilesAndFoldersEachCountedOnce)
         EXPECT_EQ(result.chosen(), c.chosen.isEmpty() ? QString() : tree.filePath(c.chosen));
     }
 }
+#endif
 
 TEST_F(MissingFileSearchTest, ASearchFolderThatIsNotThereIsNamed)
 {

@@ -10,7 +10,12 @@ namespace tessary::test {
 
 inline auto bothPathStyles()
 {
+#ifdef _WIN32
+    // The host's style is Windows style: one run, not two of one name.
+    return ::testing::Values(PathStyle::Windows);
+#else
     return ::testing::Values(hostPathStyle(), PathStyle::Windows);
+#endif
 }
 
 // "WindowsPaths" or "HostPaths", for the test's name.
