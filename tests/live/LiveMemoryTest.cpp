@@ -16,6 +16,20 @@ using namespace tessary::test;
 
 namespace {
 
+// Under AddressSanitizer the resident memory is mostly the sanitizer's own
+// (shadow memory, the quarantine of freed blocks), not the program's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsTheProgramsOwn = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryIsTheProgramsOwn = false;
+#else
+constexpr bool kMemoryIsTheProgramsOwn = true;
+#endif
+#else
+constexpr bool kMemoryIsTheProgramsOwn = true;
+#endif
+
 // What the runner says of the program's peak resident memory, in bytes.
 long long peakOf(const QByteArray &err)
 {
@@ -78,7 +92,9 @@ TEST(LiveMemory, A200MBMessageEndsTheConnectionAndTheProgramStaysUnder100MB)
         RecordProperty(std::string("peak_bytes_") + oversized.what, std::to_string(peak));
         std::cout << oversized.what << ": tessary-cli peak resident memory " << peak / (1 << 20)
                   << " MB\n";
-        EXPECT_LT(peak, 100LL << 20);
+        if (kMemoryIsTheProgramsOwn) {
+            EXPECT_LT(peak, 100LL << 20);
+        }
     }
 }
 
