@@ -85,7 +85,9 @@ qt_common_options=(-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCH
 # Bump when the build steps change in a way the options above do not show.
 recipe_revision=1
 
-host_packages=(cmake ninja-build ccache dpkg-dev g++-mingw-w64-x86-64-posix
+# Wine runs the checks that configure runs (libarchive's); without it the
+# toolchain names no emulator and CMake 3.25 crashes on them.
+host_packages=(cmake ninja-build ccache dpkg-dev g++-mingw-w64-x86-64-posix wine wine64
                qt6-base-dev qt6-base-dev-tools qt6-shadertools-dev qt6-shader-baker
                "${from_package[@]}")
 scripts/install-deps.sh "${host_packages[@]}"

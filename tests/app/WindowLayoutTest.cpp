@@ -585,7 +585,10 @@ TEST_P(WindowLayoutTest, EveryDialogOpensInsideTheScreensFreeArea)
         {"address", [&] { dialogs.chooseServerAddress(parent, QStringLiteral("Connect"), {}); }},
         {"password", [&] { dialogs.askPassword(parent, QStringLiteral("Password:")); }},
     };
-    for (const auto &[what, open] : asks) {
+    for (const auto &ask : asks) {
+        // Named, not bound: a lambda cannot capture a structured binding in C++17.
+        const auto &what = ask.first;
+        const auto &open = ask.second;
         QWidget *shown = nullptr;
         whenOpen([&](QWidget *dialog) {
             shown = dialog;
