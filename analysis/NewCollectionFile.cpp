@@ -7,6 +7,8 @@
 #include "core/Utf8Repair.h"
 #include "platform/FileSystem.h"
 
+#include <QDir>
+
 namespace tessary {
 
 SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedFile,
@@ -19,8 +21,11 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
     };
     SavedCollection result;
     const QString folderPath = withTrailingSeparator(folder, style);
+    // The loaded file's path is the host's as Qt spells it: with slashes on
+    // Windows too, which a Windows-style name does not split at.
     const QString fileName =
-        renamed(ExtractPureFilename(lastPart(loadedFile, style), style)) + QStringLiteral(".json");
+        renamed(ExtractPureFilename(lastPart(QDir::toNativeSeparators(loadedFile), style), style)) +
+        QStringLiteral(".json");
     result.path = folderPath + fileName;
     if (!text.keepable()) {
         // Writing it would change bytes that no value of ours touches.

@@ -146,7 +146,10 @@ TEST(KeptInPlace, AFolderIsCountedWithItsSubfoldersButNotThroughLinks)
     tmp.write("elsewhere/1", "1");
     tmp.write("elsewhere/2", "2");
     tmp.write("elsewhere/3", "3");
+#ifndef _WIN32
+    // (On Windows QFile::link makes a shortcut, which is a file like any other.)
     ASSERT_TRUE(QFile::link(tmp.filePath("elsewhere"), tmp.filePath("page/linked")));
+#endif
 
     const QString page = tmp.filePath("page");
     EXPECT_EQ(measureFolder(page, {3, 100}), FolderFit::Fits);

@@ -24,7 +24,7 @@ TEST(CliAgreesWithWindow, PrintsExactlyTheLinesOfTheReportTab)
 
     QProcess cli;
     cli.start(QStringLiteral(TESSARY_CLI_PATH), {QStringLiteral("report"), loaded});
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_TRUE(cli.waitForFinished(30000)) << cli.errorString().toStdString();
     EXPECT_EQ(cli.exitCode(), 1); // one item is missing
     const QString printed = QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(printed, shown + u'\n');

@@ -179,6 +179,8 @@ protected:
     QByteArray output;
 };
 
+// Signals are POSIX's; on Windows a console's Ctrl+C reaches the same stop.
+#ifndef _WIN32
 TEST_F(CliPackSignals, ASignalWhileTheArchiveGrowsSavesNothingAndLeavesNothing)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
@@ -196,6 +198,7 @@ TEST_F(CliPackSignals, ASignalWhileTheArchiveGrowsSavesNothingAndLeavesNothing)
         EXPECT_EQ(everythingUnder(temp.filePath("out")), QStringList());
     }
 }
+#endif
 
 TEST_F(CliPackSignals, WhatAKilledPackLeftIsRemovedByTheNextPack)
 {
