@@ -55,6 +55,8 @@ void WorkFolder::remove()
 {
     if (m_path.isEmpty())
         return;
+    // Done with it: a cleaner may take it from here too.
+    m_claim.release();
     QDir(m_path).removeRecursively();
     m_path.clear();
 }
@@ -68,9 +70,13 @@ int removeLeftoverWorkFolders(const QString &folder)
         if (entry.isSymLink() || !isWorkFolderName(entry.fileName()))
             continue;
         // Claimed by a running attempt: the claim fails and the folder stays.
-        const platform::FolderClaim claim =
+        platform::FolderClaim claim =
             platform::FolderClaim::tryClaim(toU16(entry.absoluteFilePath()));
-        if (claim.held() && QDir(entry.absoluteFilePath()).removeRecursively())
+        if (!claim.held())
+            continue;
+        // Its attempt ended without it; nothing takes it up again.
+        claim.release();
+        if (QDir(entry.absoluteFilePath()).removeRecursively())
             ++removed;
     }
     return removed;

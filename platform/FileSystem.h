@@ -162,8 +162,8 @@ bool sameFile(const std::u16string &a, const std::u16string &b);
 // A folder that a running attempt works in (a bundle being packed, an
 // archive being extracted) is claimed for as long as it is used, so that a
 // later attempt that clears the leftovers of killed ones can tell them from
-// work in progress (POSIX: flock on the folder; Windows: an open handle that
-// an exclusive open cannot get past). The claim ends with the object or the
+// work in progress (POSIX: flock on the folder; Windows: an open for deletion
+// that shares everything but deletion). The claim ends with the object or the
 // process, a killed one's included.
 class FolderClaim
 {
@@ -181,6 +181,9 @@ public:
     static FolderClaim tryClaim(const std::u16string &folder);
 
     bool held() const;
+    // Ends the claim. On Windows a claimed folder cannot itself be removed
+    // (its contents can), so a holder ends the claim first.
+    void release();
 
 private:
     std::intptr_t m_handle = -1;

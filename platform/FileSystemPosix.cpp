@@ -882,4 +882,9 @@ bool FolderClaim::held() const
     return m_handle >= 0;
 }
 
+void FolderClaim::release()
+{
+    *this = FolderClaim();
+}
+
 } // namespace platform

@@ -28,6 +28,14 @@ public:
     HANDLE get() const { return handle_; }
     explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
 
+    // Gives the handle up to a new owner.
+    HANDLE release()
+    {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+
     bool close()
     {
         const HANDLE handle = handle_;
@@ -652,29 +660,33 @@ FolderClaim FolderClaim::tryClaim(const std::u16string &folder)
     std::wstring wide;
     if (!toWidePath(folder, wide))
         return claim;
+    // The claim is an open for deletion that shares everything but deletion:
+    // a second claim, which asks the same, cannot get past it, while the
+    // holder (and anyone else) still lists, fills and empties the folder.
+    // Removing the folder itself waits until the claim has ended.
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
-    // An open that shares nothing fails while another claim's handle (which
-    // reads the folder) is open; the claim itself shares everything, so that
-    // its holder can still remove the folder.
-    Handle probe(
-        ::CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, flags, nullptr));
-    if (!probe)
+    Handle held(::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags,
+                              nullptr));
+    if (!held)
         return claim;
     BY_HANDLE_FILE_INFORMATION info;
-    if (!::GetFileInformationByHandle(probe.get(), &info) ||
+    if (!::GetFileInformationByHandle(held.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return claim;
-    const HANDLE held =
-        ::CreateFileW(wide.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, flags, nullptr);
-    if (held != INVALID_HANDLE_VALUE)
-        claim.m_handle = reinterpret_cast<std::intptr_t>(held);
+    claim.m_handle = reinterpret_cast<std::intptr_t>(held.release());
     return claim;
 }
 
 bool FolderClaim::held() const
 {
     return m_handle != -1;
+}
+
+void FolderClaim::release()
+{
+    *this = FolderClaim();
 }
 
 } // namespace platform

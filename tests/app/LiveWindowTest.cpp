@@ -161,7 +161,9 @@ TEST(LiveWindowTest, AcceptedPathsGoToOBSOnlyAfterYesWhileItStreams)
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("OBS Studio took"); }, 5000))
         << status->text().toStdString();
     EXPECT_EQ(status->text(), "OBS Studio took the new paths; 0 still missing");
-    EXPECT_EQ(obs.input("Logo")->settings.value("file").toString(), found);
+    // Spelled as OBS Studio writes paths: with slashes on Windows too.
+    EXPECT_EQ(obs.input("Logo")->settings.value("file").toString(),
+              QString(found).replace(u'\\', u'/'));
     EXPECT_TRUE(apply->isHidden());
 }
 
@@ -412,7 +414,9 @@ TEST(LiveWindowTest, AfterTheUsersRelinkTheStripSaysWhichSideDiffers)
     apply->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("OBS Studio took"); }, 5000))
         << status->text().toStdString();
-    EXPECT_EQ(obs.input("Logo")->settings.value("file").toString(), found);
+    // Spelled as OBS Studio writes paths: with slashes on Windows too.
+    EXPECT_EQ(obs.input("Logo")->settings.value("file").toString(),
+              QString(found).replace(u'\\', u'/'));
 }
 
 // "Open it in OBS Studio" names the collection saved last and goes once

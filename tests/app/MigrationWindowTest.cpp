@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(BothStyles, MigrationWindowTest, bothPathStyles(), path
 TEST_P(MigrationWindowTest, ACompleteMigrationSavesBesideTheCollectionsAndCloseRestoresTheWindow)
 {
     const QString scenes = window.form->initialFolder();
-    ASSERT_TRUE(window.hostFile(scenes).startsWith(window.files.path()))
+    ASSERT_TRUE(QDir::fromNativeSeparators(window.hostFile(scenes)).startsWith(window.files.path()))
         << "never the user's own folder";
     QDir().mkpath(window.hostFile(scenes));
     const QString loaded = window.collection("show/Show.json", "Show",
@@ -191,7 +191,8 @@ TEST_P(MigrationWindowTest, CloseBeforeAnyAttemptKeepsTheLoadedText)
 // dialogs' answers: the caption, the report, the confirmation, the new file.
 TEST_P(MigrationWindowTest, DialogAnswersBecomeTheNamesAndPathsOfTheWholeChain)
 {
-    const bool windows = GetParam() == PathStyle::Windows;
+    // Windows paths on another host: the user's folder is spelled as on Windows.
+    const bool windows = GetParam() == PathStyle::Windows && hostPathStyle() != PathStyle::Windows;
     const QString scenes = window.form->initialFolder();
     QDir().mkpath(window.hostFile(scenes));
     const QString logo = window.picture("Stream/logo.png", {8, 8});

@@ -169,8 +169,8 @@ inline QString writeCollection(const TempFolder &folder, const QString &fileName
 // path style. In Windows style the window spells every path as Windows does
 // (C:\media\logo.png); on a POSIX host such a path has no slash and so is one
 // file name, which the harness keeps in its temporary folder by making that
-// the working folder. The dialogs then answer as Qt's dialogs do on Windows,
-// with forward slashes.
+// the working folder. On Windows the paths are the temporary folder's own.
+// The dialogs answer as Qt's dialogs do on Windows, with forward slashes.
 class WindowHarness
 {
 public:
@@ -184,17 +184,16 @@ public:
     {
         HostPaths paths;
         paths.style = style;
-        if (style == PathStyle::Windows) {
+        if (emulatesWindows()) {
             paths.sceneCollectionFolder =
                 QStringLiteral("C:\\Users\\Bob\\AppData\\Roaming\\obs-studio\\basic\\scenes");
             paths.migrationStartFolder = QStringLiteral("C:\\");
         } else {
             // Never the user's own folder.
-            paths.sceneCollectionFolder =
-                files.filePath(QStringLiteral("config/obs-studio/basic/scenes"));
-            paths.migrationStartFolder = files.path();
+            paths.sceneCollectionFolder = place(QStringLiteral("config/obs-studio/basic/scenes"));
+            paths.migrationStartFolder = place(QString());
             for (const auto &[relative, kind] : collectionFolders)
-                paths.collectionFolders.push_back({files.filePath(relative), kind});
+                paths.collectionFolders.push_back({place(relative), kind});
         }
         WindowServices services;
         auto dialogs = std::make_unique<ScriptedDialogs>();
@@ -235,14 +234,16 @@ public:
     // temporary folder, or in Windows style C:\media\logo.png.
     QString place(const QString &relative) const
     {
-        if (style != PathStyle::Windows)
-            return files.filePath(relative);
+        if (!emulatesWindows()) {
+            const QString path = relative.isEmpty() ? files.path() : files.filePath(relative);
+            return QDir::toNativeSeparators(path);
+        }
         return QStringLiteral("C:\\") + QString(relative).replace(u'/', u'\\');
     }
     // Where the bytes of a window path lie on this host.
     QString hostFile(const QString &windowPath) const
     {
-        return style == PathStyle::Windows ? files.filePath(windowPath) : windowPath;
+        return emulatesWindows() ? files.filePath(windowPath) : windowPath;
     }
     // A path as a dialog gives it: forward slashes on Windows too.
     QString dialogForm(const QString &windowPath) const
@@ -283,7 +284,7 @@ public:
     // The names of the files directly in folder (a window path).
     QStringList filesIn(const QString &folder) const
     {
-        if (style != PathStyle::Windows)
+        if (!emulatesWindows())
             return QDir(folder).entryList(QDir::Files);
         const QString prefix = withTrailingSeparator(folder, style);
         QStringList names;
@@ -302,6 +303,12 @@ public:
     std::unique_ptr<TForm1> form;
 
 private:
+    // Windows paths on a host that is not Windows: kept as single file names.
+    bool emulatesWindows() const
+    {
+        return style == PathStyle::Windows && hostPathStyle() != PathStyle::Windows;
+    }
+
     WorkingFolder m_workingFolder;
     ScriptedDialogs *m_dialogs = nullptr;
     RecordingShell *m_shell = nullptr;

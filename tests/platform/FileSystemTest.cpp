@@ -810,12 +810,6 @@ TEST_F(FileSystem, SameFileComparesIdentityNotSpelling)
 // file, a link, nothing) is never claimed.
 TEST_F(FileSystem, AFolderIsClaimedOnceAtATimeAndNeverThroughALink)
 {
-#ifdef _WIN32
-    // Wine does not enforce sharing modes on folders, which the Windows
-    // claim rests on; Windows itself does.
-    if (::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
-        GTEST_SKIP() << "Wine does not enforce sharing modes on folders";
-#endif
     fs::create_directories(dir.native(u"work/inside"));
     dir.write(u"file.txt", "x");
     {

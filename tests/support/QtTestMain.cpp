@@ -4,7 +4,12 @@
 // (QT_QPA_PLATFORM=offscreen:configfile=...).
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 int main(int argc, char **argv)
 {
@@ -16,6 +21,17 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen));
     }
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+#ifdef _WIN32
+    // The verdict is in. Under Wine a program that played media sometimes
+    // hangs for good after main returns, its last thread waiting in the
+    // system libraries' teardown; ending the process here skips that.
+    std::fflush(nullptr);
+    ::TerminateProcess(::GetCurrentProcess(), UINT(result));
+#endif
+    return result;
 }
