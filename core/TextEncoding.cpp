@@ -3,6 +3,8 @@
 #include "core/TextBridge.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace tessary {
@@ -23,11 +25,35 @@ QByteArray toBytes(const std::string &s)
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
+// Windows-1252's 256 characters, as the platform decodes them.
+std::array<char16_t, 256> windows1252Table()
+{
+    std::string bytes(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        bytes[std::size_t(b)] = char(b);
+    const std::u16string characters = platform::decodeCodePage(bytes, platform::CodePage{1252});
+    std::array<char16_t, 256> table{};
+    std::copy_n(characters.begin(), std::min<std::size_t>(characters.size(), 256), table.begin());
+    return table;
+}
+
+// bytes through a single-byte code page, straight into the text: a
+// collection runs to megabytes, and a detour through another string would
+// hold it twice.
+QString decodeThrough(const std::array<char16_t, 256> &table, std::string_view bytes)
+{
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    auto *to = reinterpret_cast<char16_t *>(text.data());
+    for (const char byte : bytes)
+        *to++ = table[static_cast<unsigned char>(byte)];
+    return text;
+}
+
 } // namespace
 
-QString decodeFileBytes(const QByteArray &bytes, TextForm *found, platform::CodePage codePage)
+QString decodeFileBytes(QByteArrayView bytes, TextForm *found, platform::CodePage codePage)
 {
-    const std::string_view all(bytes.constData(), size_t(bytes.size()));
+    const std::string_view all(bytes.data(), size_t(bytes.size()));
     TextForm form(TextEncoding::Ansi, codePage);
     std::u16string text;
     if (startsWith(all, kUtf8Mark)) {
@@ -43,12 +69,15 @@ QString decodeFileBytes(const QByteArray &bytes, TextForm *found, platform::Code
         text = platform::decodeUtf16(rest, bigEndian);
         // An odd last byte or a lone surrogate may not come back as it stood.
         form.keepable = platform::encodeUtf16(text, bigEndian) == rest;
+    } else if (codePage == platform::CodePage{1252}) {
+        // Windows-1252 gives back every byte sequence, as Windows maps it, so
+        // the text is kept in it; one character per byte, decoded in place.
+        if (found)
+            *found = form;
+        return decodeThrough(windows1252Table(), all);
     } else {
         text = platform::decodeCodePage(all, codePage);
-        // Windows-1252 gives back every byte sequence, as Windows maps it; the
-        // check costs a second pass over a large file, so only the others pay.
-        const bool kept =
-            codePage == platform::CodePage{1252} || platform::encodeCodePage(text, codePage) == all;
+        const bool kept = platform::encodeCodePage(text, codePage) == all;
         if (!kept || !platform::isSingleByte(codePage)) {
             if (platform::isWellFormedUtf8(all)) {
                 form.encoding = TextEncoding::Utf8;
