@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tessary {
@@ -39,13 +41,33 @@ std::array<char16_t, 256> windows1252Table()
 
 // bytes through a single-byte code page, straight into the text: a
 // collection runs to megabytes, and a detour through another string would
-// hold it twice.
+// hold it twice. Where the code page keeps ASCII as it is, runs of ASCII
+// bytes are widened without the table.
 QString decodeThrough(const std::array<char16_t, 256> &table, std::string_view bytes)
 {
     QString text(qsizetype(bytes.size()), Qt::Uninitialized);
     auto *to = reinterpret_cast<char16_t *>(text.data());
-    for (const char byte : bytes)
-        *to++ = table[static_cast<unsigned char>(byte)];
+    const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
+    const unsigned char *const end = from + bytes.size();
+    bool keepsAscii = true;
+    for (int b = 0; b < 0x80; ++b)
+        keepsAscii = keepsAscii && table[std::size_t(b)] == char16_t(b);
+    constexpr std::size_t kRun = 16;
+    while (keepsAscii && std::size_t(end - from) >= kRun) {
+        std::uint64_t high[2];
+        std::memcpy(high, from, kRun);
+        if (((high[0] | high[1]) & 0x8080808080808080ull) == 0) {
+            for (std::size_t k = 0; k < kRun; ++k)
+                to[k] = from[k];
+        } else {
+            for (std::size_t k = 0; k < kRun; ++k)
+                to[k] = table[from[k]];
+        }
+        from += kRun;
+        to += kRun;
+    }
+    while (from < end)
+        *to++ = table[*from++];
     return text;
 }
 
