@@ -38,8 +38,7 @@ LoadOutcome loadCollectionFile(const QString &path)
         outcome.failure = QStringLiteral("Cannot read the file: ") + outcome.reason;
         return outcome;
     }
-    outcome.JSONfile =
-        HeldText::fromFileBytes(QByteArray(read.bytes.data(), qsizetype(read.bytes.size())));
+    outcome.JSONfile = HeldText::fromFileBytes(read.bytes);
     return outcome;
 }
 

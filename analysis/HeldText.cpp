@@ -65,7 +65,7 @@ HeldText::HeldText(const QString &text, const TextForm &form) : m_form(form)
     setText(text);
 }
 
-HeldText HeldText::fromFileBytes(const QByteArray &bytes, platform::CodePage codePage)
+HeldText HeldText::fromFileBytes(QByteArrayView bytes, platform::CodePage codePage)
 {
     TextForm form;
     const QString text = decodeFileBytes(bytes, &form, codePage);

@@ -5,6 +5,7 @@
 #include "core/TextEncoding.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ public:
 
     // Decodes file bytes (byte-order-mark detection, else codePage or UTF-8)
     // into a held text.
-    static HeldText fromFileBytes(const QByteArray &bytes,
+    static HeldText fromFileBytes(QByteArrayView bytes,
                                   platform::CodePage codePage = platform::ansiCodePage());
 
     void setText(const QString &text);

@@ -1,9 +1,5 @@
 #include "analysis/JsonDocument.h"
 
-#include "core/JsonEscapes.h"
-
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <cmath>
 
 namespace tessary {
@@ -11,17 +7,73 @@ namespace tessary {
 std::optional<JsonDocument> JsonDocument::parse(const QString &text, const TextForm &readAs,
                                                 QString *error)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(escapesInTextForm(text, readAs).toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        if (error)
-            *error = parseError.errorString();
+    std::optional<JsonTape> tape = JsonTape::parse(text, readAs, error);
+    if (!tape)
         return std::nullopt;
+    return JsonDocument(std::move(*tape));
+}
+
+JsonDocument JsonDocument::of(const QJsonObject &root)
+{
+    return JsonDocument(JsonTape::of(QJsonValue(root)));
+}
+
+namespace {
+
+QString numberText(double d)
+{
+    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', 17);
+}
+
+} // namespace
+
+int JsonValue::toInt(int defaultValue) const
+{
+    if (!is(JsonKind::Number))
+        return defaultValue;
+    return m_tape->number(m_index).toInt(defaultValue);
+}
+
+JsonValue JsonValue::value(QStringView key) const
+{
+    if (!isObject())
+        return {};
+    const JsonTape::Index end = m_tape->next(m_index);
+    JsonValue found;
+    for (JsonTape::Index at = m_index + 1; at < end; at = m_tape->next(at + 1)) {
+        if (m_tape->stringEquals(at, key))
+            found = JsonValue(m_tape, at + 1);
     }
-    if (doc.isObject())
-        return JsonDocument(QJsonValue(doc.object()));
-    return JsonDocument(QJsonValue(doc.array()));
+    return found;
+}
+
+JsonArray JsonValue::toArray() const
+{
+    return isArray() ? JsonArray(m_tape, m_index) : JsonArray();
+}
+
+QString JsonValue::toText() const
+{
+    if (!m_tape)
+        return {};
+    switch (m_tape->kind(m_index)) {
+    case JsonKind::String:
+        return m_tape->string(m_index);
+    case JsonKind::Null:
+        return QStringLiteral("null");
+    case JsonKind::True:
+        return QStringLiteral("true");
+    case JsonKind::False:
+        return QStringLiteral("false");
+    case JsonKind::Number:
+        return numberText(m_tape->number(m_index).toDouble());
+    case JsonKind::Array:
+    case JsonKind::Object:
+        return m_tape->containerText(m_index);
+    }
+    return {};
 }
 
 namespace json {
@@ -46,28 +98,30 @@ std::optional<qsizetype> parseIndex(QStringView path, qsizetype &pos)
     return index;
 }
 
-QString numberText(double d)
+JsonValue elementAt(const JsonValue &array, qsizetype index)
 {
-    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', 17);
+    qsizetype i = 0;
+    for (const JsonValue element : array.toArray()) {
+        if (i++ == index)
+            return element;
+    }
+    return {};
 }
 
 } // namespace
 
-QJsonValue lookup(const QJsonValue &start, QStringView path)
+JsonValue lookup(const JsonValue &start, QStringView path)
 {
-    QJsonValue current = start;
+    JsonValue current = start;
     qsizetype pos = 0;
     while (pos < path.size()) {
         if (path[pos] == u'[') {
             const std::optional<qsizetype> index = parseIndex(path, pos);
             if (!index || !current.isArray())
-                return QJsonValue(QJsonValue::Undefined);
-            const QJsonArray array = current.toArray();
-            if (*index >= array.size())
-                return QJsonValue(QJsonValue::Undefined);
-            current = array.at(*index);
+                return {};
+            current = elementAt(current, *index);
+            if (current.isUndefined())
+                return {};
             continue;
         }
         if (path[pos] == u'.')
@@ -75,43 +129,22 @@ QJsonValue lookup(const QJsonValue &start, QStringView path)
         qsizetype end = pos;
         while (end < path.size() && path[end] != u'.' && path[end] != u'[')
             ++end;
-        if (!current.isObject())
-            return QJsonValue(QJsonValue::Undefined);
-        const QJsonObject object = current.toObject();
-        const auto it = object.constFind(path.mid(pos, end - pos));
-        if (it == object.constEnd())
-            return QJsonValue(QJsonValue::Undefined);
-        current = it.value();
+        current = current.value(path.mid(pos, end - pos));
+        if (current.isUndefined())
+            return {};
         pos = end;
     }
     return current;
 }
 
-QString readText(const QJsonValue &start, QStringView path)
+QString readText(const JsonValue &start, QStringView path)
 {
-    const QJsonValue value = lookup(start, path);
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double:
-        return numberText(value.toDouble());
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Undefined:
-        break;
-    }
-    return {};
+    return lookup(start, path).toText();
 }
 
-std::optional<QJsonArray> readArray(const QJsonValue &start, QStringView path)
+std::optional<JsonArray> readArray(const JsonValue &start, QStringView path)
 {
-    const QJsonValue value = lookup(start, path);
+    const JsonValue value = lookup(start, path);
     if (!value.isArray())
         return std::nullopt;
     return value.toArray();

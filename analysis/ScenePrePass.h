@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tessary {
 
@@ -32,7 +33,10 @@ public:
     QString ListAssociatedScenes(const QString &Dasource) const;
 
 private:
-    QHash<QString, QStringList> m_scenesBySource; // scene names, one per showing item
+    QStringList m_sceneNames; // in catalogue order
+    // Places in m_sceneNames, one per showing item: a show of a thousand
+    // scenes has hundreds of thousands of items.
+    QHash<QString, std::vector<int>> m_scenesBySource;
 };
 
 } // namespace tessary

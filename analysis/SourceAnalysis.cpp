@@ -29,9 +29,9 @@ bool isStreamAddress(const QString &path)
 // OBS plays a media source from "input" (a network address) when
 // "is_local_file" is false; "local_file" may then still hold an old path that
 // is no longer used. A missing flag means a local file.
-bool playsLocalFile(const QJsonValue &settings)
+bool playsLocalFile(const JsonValue &settings)
 {
-    const QJsonValue flag = json::lookup(settings, u"is_local_file");
+    const JsonValue flag = json::lookup(settings, u"is_local_file");
     return !(flag.isBool() && !flag.toBool());
 }
 
@@ -231,7 +231,7 @@ private:
 };
 
 // An entry's type as written: "id", or "versioned_id" when "id" is absent.
-QString typeOf(const QJsonValue &entry)
+QString typeOf(const JsonValue &entry)
 {
     const QString id = json::readText(entry, u"id");
     return id.isEmpty() ? json::readText(entry, u"versioned_id") : id;
@@ -252,7 +252,7 @@ QStringView plainType(QStringView type)
 }
 
 // A flag as OBS reads it: true only for a JSON true; absent means false.
-bool flagSet(const QJsonValue &settings, QStringView key)
+bool flagSet(const JsonValue &settings, QStringView key)
 {
     return json::lookup(settings, key).toBool(false);
 }
@@ -280,12 +280,12 @@ constexpr FileSetting kFilterFiles[] = {
 // The file that entry, of the plain type given, makes OBS read by one of
 // settings; empty when none.
 template <std::size_t N>
-QString fileReadBy(const QJsonValue &entry, QStringView plain, const FileSetting (&settings)[N])
+QString fileReadBy(const JsonValue &entry, QStringView plain, const FileSetting (&settings)[N])
 {
     for (const FileSetting &setting : settings) {
         if (plain != setting.type)
             continue;
-        const QJsonValue values = json::lookup(entry, u"settings");
+        const JsonValue values = json::lookup(entry, u"settings");
         if (!setting.flagKey.isEmpty() && !flagSet(values, setting.flagKey))
             return {};
         return json::readText(values, setting.pathKey);
@@ -293,18 +293,17 @@ QString fileReadBy(const QJsonValue &entry, QStringView plain, const FileSetting
     return {};
 }
 
-bool isStinger(const QJsonValue &transition)
+bool isStinger(const JsonValue &transition)
 {
     // Most items' transitions are no more than a duration: no type at all.
-    const QJsonObject object = transition.toObject();
-    if (!object.contains(u"id") && !object.contains(u"versioned_id"))
+    if (!transition.contains(u"id") && !transition.contains(u"versioned_id"))
         return false;
     return plainType(typeOf(transition)) == u"obs_stinger_transition";
 }
 
 // The separate matte video of a stinger: read only when the matte is on and
 // its layout is "separate file" (2); the layout defaults to 0.
-QString trackMatteOf(const QJsonValue &settings)
+QString trackMatteOf(const JsonValue &settings)
 {
     if (!flagSet(settings, u"track_matte_enabled") ||
         json::lookup(settings, u"track_matte_layout").toInt(0) != 2)
@@ -313,21 +312,21 @@ QString trackMatteOf(const QJsonValue &settings)
 }
 
 // The stinger videos of one scene item, shown and hidden.
-void examineItemTransitions(const QJsonObject &item, const QString &sceneName, RowBuilder &rows)
+void examineItemTransitions(const JsonValue &item, const QString &sceneName, RowBuilder &rows)
 {
     // Every item carries both objects, most with no more than a duration.
     for (const QStringView key :
          {QStringView(u"show_transition"), QStringView(u"hide_transition")}) {
-        const QJsonValue transition = item.value(key);
+        const JsonValue transition = item.value(key);
         if (!isStinger(transition))
             continue;
         // A grouped item is also saved in its group's parent scene, marked as
         // a backup that OBS never loads; the group's own copy counts.
         if (item.value(u"group_item_backup").toBool(false))
             return;
-        const QString name = rows.repaired(json::readText(QJsonValue(item), u"name"));
+        const QString name = rows.repaired(json::readText(item, u"name"));
         const QString id = typeOf(transition);
-        const QJsonValue settings = json::lookup(transition, u"transition");
+        const JsonValue settings = json::lookup(transition, u"transition");
         for (const QString &path : {json::readText(settings, u"path"), trackMatteOf(settings)}) {
             if (!path.isEmpty())
                 rows.addLaterFile(name, id, path, sceneName);
@@ -338,7 +337,7 @@ void examineItemTransitions(const QJsonObject &item, const QString &sceneName, R
 // Adds the rows of the later kinds for one entry of "sources" or "groups":
 // its own text or page file, its filters' files and, for a scene or group,
 // the stinger videos of its items.
-void examineLaterKinds(const QJsonValue &entry, const QString &type, const SceneAssociation &scenes,
+void examineLaterKinds(const JsonValue &entry, const QString &type, const SceneAssociation &scenes,
                        RowBuilder &rows)
 {
     const QStringView plain = plainType(type);
@@ -346,8 +345,7 @@ void examineLaterKinds(const QJsonValue &entry, const QString &type, const Scene
     const LaterRole ownRole = plain == u"browser_source"   ? LaterRole::Page
                               : plain.startsWith(u"text_") ? LaterRole::Text
                                                            : LaterRole::Other;
-    const std::optional<QJsonArray> filters =
-        entry.toObject().contains(u"filters") ? json::readArray(entry, u"filters") : std::nullopt;
+    const std::optional<JsonArray> filters = json::readArray(entry, u"filters");
     const bool holdsItems = plain == u"scene" || plain == u"group";
     if (ownFile.isEmpty() && !filters && !holdsItems)
         return;
@@ -356,7 +354,7 @@ void examineLaterKinds(const QJsonValue &entry, const QString &type, const Scene
     if (!ownFile.isEmpty())
         rows.addLaterFile(name, type, ownFile, scenes.ListAssociatedScenes(name), ownRole);
     if (filters) {
-        for (const QJsonValue filter : *filters) {
+        for (const JsonValue filter : *filters) {
             const QString filterType = typeOf(filter);
             const QString path = fileReadBy(filter, plainType(filterType), kFilterFiles);
             if (!path.isEmpty())
@@ -364,14 +362,14 @@ void examineLaterKinds(const QJsonValue &entry, const QString &type, const Scene
         }
     }
     if (holdsItems) {
-        const std::optional<QJsonArray> items = json::readArray(entry, u"settings.items");
-        for (const QJsonValue item : items.value_or(QJsonArray()))
-            examineItemTransitions(item.toObject(), name, rows);
+        const std::optional<JsonArray> items = json::readArray(entry, u"settings.items");
+        for (const JsonValue item : items.value_or(JsonArray()))
+            examineItemTransitions(item, name, rows);
     }
 }
 
 // Adds the rows of one entry of "sources".
-void examineSource(const QJsonValue &entry, const SceneAssociation &scenes, RowBuilder &rows)
+void examineSource(const JsonValue &entry, const SceneAssociation &scenes, RowBuilder &rows)
 {
     const QString id = typeOf(entry);
     examineLaterKinds(entry, id, scenes, rows);
@@ -384,7 +382,7 @@ void examineSource(const QJsonValue &entry, const SceneAssociation &scenes, RowB
         return;
 
     const QString name = rows.repaired(json::readText(entry, u"name"));
-    const QJsonValue settings = json::lookup(entry, u"settings");
+    const JsonValue settings = json::lookup(entry, u"settings");
     if (single) {
         if (id == u"ffmpeg_source" && !playsLocalFile(settings))
             return;
@@ -397,12 +395,12 @@ void examineSource(const QJsonValue &entry, const SceneAssociation &scenes, RowB
 
     // Every element counts, however long the list; a "playlist" or "files"
     // that is no list names nothing.
-    const std::optional<QJsonArray> list =
+    const std::optional<JsonArray> list =
         json::readArray(settings, playlist ? u"playlist" : u"files");
     if (!list)
         return;
     const QString shownIn = scenes.ListAssociatedScenes(name);
-    for (const QJsonValue element : *list) {
+    for (const JsonValue element : *list) {
         const QString path = json::readText(element, u"value");
         if (path.isEmpty() || (playlist && isStreamAddress(path)))
             continue;
@@ -418,17 +416,16 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
 {
     catalogue.SourceList.clear();
     catalogue.CollectionName = json::readText(doc.root(), u"name");
-    const QJsonArray sources = json::readArray(doc.root(), u"sources").value_or(QJsonArray());
-    const QJsonArray groups = json::readArray(doc.root(), u"groups").value_or(QJsonArray());
-    const QJsonArray transitions =
-        json::readArray(doc.root(), u"transitions").value_or(QJsonArray());
+    const JsonArray sources = json::readArray(doc.root(), u"sources").value_or(JsonArray());
+    const JsonArray groups = json::readArray(doc.root(), u"groups").value_or(JsonArray());
+    const JsonArray transitions = json::readArray(doc.root(), u"transitions").value_or(JsonArray());
     RowBuilder rows(readAs, style, control.collectionFolder,
                     control.keepRules ? *control.keepRules : KeepRules::ofThisHost(), catalogue);
 
     // A failure while one source is examined ends the sources part; the rows
     // found so far are complete and stay, and the transitions still count.
     try {
-        for (const QJsonValue entry : sources) {
+        for (const JsonValue entry : sources) {
             if (control.cancelled())
                 return;
             examineSource(entry, scenes, rows);
@@ -436,7 +433,7 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
     } catch (const std::exception &) {
     }
     try {
-        for (const QJsonValue entry : groups) {
+        for (const JsonValue entry : groups) {
             if (control.cancelled())
                 return;
             examineLaterKinds(entry, typeOf(entry), scenes, rows);
@@ -445,13 +442,13 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
     }
 
     const QString notApplicable = QStringLiteral("* not applicable *");
-    for (const QJsonValue entry : transitions) {
+    for (const JsonValue entry : transitions) {
         if (control.cancelled())
             return;
         const QString id = json::readText(entry, u"id");
         if (id == u"obs_stinger_transition") {
             const QString name = rows.repaired(json::readText(entry, u"name"));
-            const QJsonValue settings = json::lookup(entry, u"settings");
+            const JsonValue settings = json::lookup(entry, u"settings");
             const QString path = json::readText(settings, u"path");
             if (!path.isEmpty())
                 rows.addFile(name, id, path, notApplicable);
@@ -462,8 +459,8 @@ void ProcessSourcesAndStingers(const JsonDocument &doc, const TextForm &readAs, 
     }
 
     // The scripts tool keeps the scripts it runs with the collection.
-    const std::optional<QJsonArray> scripts = json::readArray(doc.root(), u"modules.scripts-tool");
-    for (const QJsonValue script : scripts.value_or(QJsonArray())) {
+    const std::optional<JsonArray> scripts = json::readArray(doc.root(), u"modules.scripts-tool");
+    for (const JsonValue script : scripts.value_or(JsonArray())) {
         const QString path = json::readText(script, u"path");
         if (!path.isEmpty())
             rows.addLaterScript(path);

@@ -7,6 +7,7 @@
 // its files into FOLDER and ends, so that whole programs can be timed on it
 // (tessary-cli report FOLDER/Big.json beside other JSON readers).
 #include "analysis/CollectionAnalysis.h"
+#include "analysis/JsonDocument.h"
 #include "report/AnalysisReport.h"
 #include "support/ObsCollection.h"
 
@@ -116,6 +117,21 @@ void BM_ReportOfBigCollection(benchmark::State &state)
     state.counters["report_chars"] = double(reportBytes);
 }
 BENCHMARK(BM_ReportOfBigCollection)->Unit(benchmark::kMillisecond);
+
+// The reading alone: the held text parsed into the document the analyses walk.
+void BM_ParseBigCollection(benchmark::State &state)
+{
+    const LoadOutcome load = loadCollectionFile(bigCollection().path());
+    for (auto _ : state) {
+        const std::optional<JsonDocument> doc =
+            JsonDocument::parse(load.JSONfile.text(), load.JSONfile.form());
+        if (!doc)
+            state.SkipWithError("the collection did not parse");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * load.JSONfile.text().size());
+}
+BENCHMARK(BM_ParseBigCollection)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

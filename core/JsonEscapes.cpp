@@ -3,8 +3,6 @@
 #include "core/TextBridge.h"
 #include "platform/CodePage.h"
 
-#include <optional>
-
 namespace tessary {
 
 namespace {
@@ -17,9 +15,10 @@ int escapedCharacter(QStringView text, qsizetype at)
     return hexQuad(text, at + 2);
 }
 
-// The characters as the text would hold them had the JSON written them raw;
-// nullopt when the code page does not give their bytes back exactly.
-std::optional<QString> inJsonForm(const std::u16string &characters, platform::CodePage codePage)
+} // namespace
+
+std::optional<QString> escapedRunInTextForm(const std::u16string &characters,
+                                            platform::CodePage codePage)
 {
     const std::string bytes = platform::encodeUtf8(characters);
     if (platform::decodeUtf8(bytes) != characters)
@@ -33,8 +32,6 @@ std::optional<QString> inJsonForm(const std::u16string &characters, platform::Co
     }
     return fromU16(spelled);
 }
-
-} // namespace
 
 int hexQuad(QStringView text, qsizetype from)
 {
@@ -85,7 +82,7 @@ QString escapesInTextForm(const QString &json, const TextForm &readAs)
             i += 2; // any other escape, "\\" included, is left as it is
             continue;
         }
-        if (const std::optional<QString> spelled = inJsonForm(run, readAs.codePage)) {
+        if (const std::optional<QString> spelled = escapedRunInTextForm(run, readAs.codePage)) {
             out += text.mid(copied, start - copied);
             out += *spelled;
             copied = i;

@@ -11,6 +11,8 @@
 #include "core/TextEncoding.h"
 
 #include <QString>
+#include <optional>
+#include <string>
 
 namespace tessary {
 
@@ -20,6 +22,13 @@ namespace tessary {
 // was not read through a code page, and for a run whose bytes the code page
 // does not give back exactly (then the characters read as they are).
 QString escapesInTextForm(const QString &json, const TextForm &readAs);
+
+// A run of \u escapes of characters outside ASCII as escapesInTextForm
+// spells it in a text read through codePage: those characters' UTF-8 bytes
+// as code-page characters; nullopt when the run stays as the characters
+// themselves (an unpaired surrogate, bytes the code page does not give back).
+std::optional<QString> escapedRunInTextForm(const std::u16string &characters,
+                                            platform::CodePage codePage);
 
 // The four hexadecimal digits of a \u escape at text[from], or -1.
 int hexQuad(QStringView text, qsizetype from);

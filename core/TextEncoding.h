@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace tessary {
@@ -45,7 +46,7 @@ struct TextForm
 // they are well-formed UTF-8, they are read as UTF-8, which a double-byte
 // code page prefers anyway because any value written later survives in it;
 // else through codePage all the same, marked as not keepable.
-QString decodeFileBytes(const QByteArray &bytes, TextForm *found,
+QString decodeFileBytes(QByteArrayView bytes, TextForm *found,
                         platform::CodePage codePage = platform::ansiCodePage());
 
 // The mark of the encoding followed by the encoded text.

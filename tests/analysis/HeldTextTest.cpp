@@ -1,5 +1,6 @@
 #include "analysis/HeldText.h"
 
+#include "core/TextBridge.h"
 #include "support/TestCodePages.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,21 @@ TEST(HeldText, WithoutAMarkEveryByteIsOneCodePageCharacter)
     EXPECT_EQ(held.text(), QStringLiteral("C:/Media/B\u00c3\u00a4r/intro.mp4"));
     EXPECT_EQ(held.text().size(), 23);
     EXPECT_EQ(held.toFileBytes(), bytes); // byte for byte
+}
+
+TEST(HeldText, EveryByteDecodesAsTheCodePageHasItInRunsOfAnyLength)
+{
+    // Each byte value after a run of ASCII of another length.
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += QByteArray(b % 19, 'a') + char(b);
+    tessary::TextForm form;
+    const QString text = tessary::decodeFileBytes(bytes, &form, platform::CodePage{1252});
+    EXPECT_EQ(form.encoding, TextEncoding::Ansi);
+    EXPECT_EQ(
+        tessary::toU16(text),
+        platform::decodeCodePage(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                 platform::CodePage{1252}));
 }
 
 TEST(HeldText, AFileStartingWithFeFfIsNotTakenForUtf8)
