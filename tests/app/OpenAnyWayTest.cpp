@@ -217,7 +217,7 @@ TEST_F(StartPageTest, ListsTheCollectionsByNameNewestFirstAndEnterOpensOne)
     list->setCurrentCell(2, StartPage::NameColumn);
     QTest::keyClick(list, Qt::Key_Return);
     window.form->waitForAnalysis();
-    EXPECT_EQ(window.form->openedFileName(), showPath);
+    EXPECT_EQ(window.form->openedFileName(), QDir::toNativeSeparators(showPath));
     EXPECT_EQ(window.form->statusText(), QStringLiteral("All media files verified"));
 }
 
