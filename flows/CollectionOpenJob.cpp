@@ -37,9 +37,7 @@ CollectionOpenJob::CollectionOpenJob(LoadedCollection &loaded, PathStyle style, 
     connect(&m_watcher, &QFutureWatcher<OpenedWithReport>::finished, this, [this] {
         if (m_watcher.future().isCanceled() || m_watcher.future().resultCount() == 0)
             return;
-        // Taken, not copied: a copy of 5000 rows is milliseconds the window
-        // would wait for.
-        deliver(m_watcher.future().takeResult());
+        deliver(m_watcher.result());
     });
 }
 
