@@ -143,7 +143,10 @@ TForm1::TForm1(WindowServices services, QWidget *parent)
         m_progress->setRange(0, total);
         m_progress->setValue(done);
     });
-    connect(m_openJob, &CollectionOpenJob::finished, this, &TForm1::applyOpened);
+    connect(m_openJob, &CollectionOpenJob::finished, this, &TForm1::queueApplying);
+    m_applyStep.setSingleShot(true);
+    m_applyStep.setInterval(0);
+    connect(&m_applyStep, &QTimer::timeout, this, &TForm1::applyStep);
 
     // The running OBS Studio, asked from a thread of its own.
     auto *link = new LiveLink(services.obsEndpoints ? *services.obsEndpoints
@@ -262,7 +265,9 @@ bool TForm1::isAnalysing() const
 void TForm1::waitForAnalysis()
 {
     m_openJob->waitForFinished();
-    finishApplying();
+    m_applyStep.stop();
+    while (m_pendingApply)
+        applyStep();
     m_reportTab->finishFilling();
 }
 
@@ -342,9 +347,29 @@ bool TForm1::openFile(const QString &chosen)
     return true;
 }
 
-// In two turns of the event loop, so that neither holds the window long: the
-// rows first (the loaded collection took them), then the report, the folder
-// list and the status.
+void TForm1::queueApplying(const OpenedWithReport &result)
+{
+    m_pendingApply = std::make_shared<OpenedWithReport>(result);
+    m_pendingOpened = true;
+    m_applyStep.start();
+}
+
+void TForm1::applyStep()
+{
+    if (!m_pendingApply)
+        return;
+    if (std::exchange(m_pendingOpened, false)) {
+        // applyOpened() lets go of an unreadable file's result.
+        const std::shared_ptr<OpenedWithReport> pending = m_pendingApply;
+        applyOpened(*pending);
+    } else {
+        finishApplying();
+    }
+}
+
+// In turns of the event loop, so that none holds the window long: the rows
+// first (the loaded collection took them), then the caption and the state,
+// then the report, the folder list and the status.
 void TForm1::applyOpened(const OpenedWithReport &result)
 {
     if (result.unpacked)
@@ -358,6 +383,7 @@ void TForm1::applyOpened(const OpenedWithReport &result)
     if (!result.readFailure.isEmpty()) {
         // Nothing of the file was read: the collection loaded before stays,
         // with its list, marks, report and caption.
+        m_pendingApply.reset();
         m_statusNote.clear();
         m_statusDetails.clear();
         // Chosen on the start page, or nothing loaded to review: the user is
@@ -376,10 +402,9 @@ void TForm1::applyOpened(const OpenedWithReport &result)
     const QString fileName = lastPart(result.opened.path, m_paths.style);
     setWindowTitle(kApplicationTitle + QStringLiteral(" - ") +
                    ExtractPureFilename(fileName, m_paths.style));
-    m_pendingApply = std::make_shared<OpenedWithReport>(result);
     // Still analysing until the report is shown too.
     showLoadedState(m_loaded->state());
-    QTimer::singleShot(0, this, &TForm1::finishApplying);
+    m_applyStep.start();
 }
 
 void TForm1::finishApplying()

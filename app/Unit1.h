@@ -135,6 +135,11 @@ protected:
 private:
     void FormCreate();
     QWidget *buildStatusStrip(QWidget *parent);
+    // An arrived analysis is shown a step per turn of the event loop, each
+    // with its own paint: the rows the collection took, then the caption and
+    // the state, then the report, the folder list and the status.
+    void queueApplying(const OpenedWithReport &result);
+    void applyStep();
     void applyOpened(const OpenedWithReport &result);
     void finishApplying();
     void showRefusal();
@@ -172,8 +177,12 @@ private:
     std::unique_ptr<MigrationQuestions> m_migrationQuestions;
     LoadedCollection *m_loaded = nullptr;
     CollectionOpenJob *m_openJob = nullptr;
-    // An analysis whose rows are shown and whose report is still to come.
+    // An analysis that arrived and is not yet wholly shown.
     std::shared_ptr<OpenedWithReport> m_pendingApply;
+    bool m_pendingOpened = false; // applyOpened() is still to run for it
+    // A timer, not a queued call: a queued call runs in the same pass over
+    // the posted events as the step before it and the paints both posted.
+    QTimer m_applyStep;
 
     HostPaths m_paths;
     platform::SystemClock m_systemClock;

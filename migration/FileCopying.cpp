@@ -2,6 +2,7 @@
 
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
+#include "migration/CopiesAhead.h"
 #include "migration/MigrationProgress.h"
 
 #include <QFileInfo>
@@ -43,7 +44,8 @@ bool CopySingleFile(const QString &source, const QString &target, ProgressMeter 
     return copied;
 }
 
-PlacedCopy CopyOrReuse(const QString &source, const QString &target, ProgressMeter *meter)
+PlacedCopy CopyOrReuse(const QString &source, const QString &target, ProgressMeter *meter,
+                       CopiesAhead *ahead)
 {
     // What already holds the target's name.
     const auto heldBy = [&] {
@@ -66,12 +68,18 @@ PlacedCopy CopyOrReuse(const QString &source, const QString &target, ProgressMet
     // only when it fails is the name looked at, which spares the many copies
     // into a free name a look each.
     std::uint64_t bytes = 0;
-    if (source != target && copyHeard(source, target, meter, ExistingTarget::Keep, bytes)) {
+    const CopiesAhead::Placed early = ahead && source != target
+                                          ? ahead->place(source, target, meter, bytes)
+                                          : CopiesAhead::Placed::NotAhead;
+    if (early == CopiesAhead::Placed::Copied ||
+        (early == CopiesAhead::Placed::NotAhead && source != target &&
+         copyHeard(source, target, meter, ExistingTarget::Keep, bytes))) {
         if (meter)
             meter->fileDone(bytes);
         return PlacedCopy::Copied;
     }
-    if (platform::pathKind(toU16(target)) == platform::PathKind::Missing) {
+    if (early == CopiesAhead::Placed::Stopped ||
+        platform::pathKind(toU16(target)) == platform::PathKind::Missing) {
         if (meter)
             meter->fileDone(bytes);
         return PlacedCopy::Failed;
@@ -127,6 +135,16 @@ FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathS
     const int leftovers = platform::removePartialCopies(toU16(TargetDir));
     if (leftovers > 0)
         log.LogmeMig(unfinishedCopiesRemovedLine(leftovers, QStringLiteral("     ")));
+    // Only copies that never replace can be made ahead: they take their
+    // names in order, as the files come.
+    CopiesAhead ahead(options.stop, options.copyThreads);
+    if (options.existing == ExistingTarget::Keep) {
+        for (const std::u16string &name : listing.names) {
+            if (!options.sameThere || !options.sameThere->contains(fromU16(name)))
+                ahead.add(SourceDir + fromU16(name), TargetDir + fromU16(name));
+        }
+        ahead.start();
+    }
     for (const std::u16string &name : listing.names) {
         if (options.stop && options.stop->load()) {
             result.stopped = true;
@@ -143,7 +161,7 @@ FolderCopyResult CopyEntireDirectory(QString SourceDir, QString TargetDir, PathS
             if (options.meter)
                 options.meter->fileDone(fileSizeOf(source));
         } else if (options.existing == ExistingTarget::Keep) {
-            placed = CopyOrReuse(source, target, options.meter);
+            placed = CopyOrReuse(source, target, options.meter, &ahead);
         } else if (CopySingleFile(source, target, options.meter)) {
             placed = PlacedCopy::Copied;
         } else if (isOwnSource(source, target)) {

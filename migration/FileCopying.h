@@ -12,6 +12,7 @@
 
 namespace tessary {
 
+class CopiesAhead;
 class ProgressMeter;
 
 using platform::ExistingTarget;
@@ -35,9 +36,10 @@ enum class PlacedCopy
 };
 
 // Copies source to target unless the name is taken; an existing file with
-// the same content counts as the copy. Never writes an existing file.
-PlacedCopy CopyOrReuse(const QString &source, const QString &target,
-                       ProgressMeter *meter = nullptr);
+// the same content counts as the copy. Never writes an existing file. A copy
+// that ahead (optional) made already is used.
+PlacedCopy CopyOrReuse(const QString &source, const QString &target, ProgressMeter *meter = nullptr,
+                       CopiesAhead *ahead = nullptr);
 
 struct FolderCopyResult
 {
@@ -58,6 +60,9 @@ struct FolderCopyOptions
     // With Keep: names whose same content the caller found in TargetDir
     // already; they are kept without a second look.
     const QSet<QString> *sameThere = nullptr;
+    // With Keep: threads that copy files ahead of the one being placed; 0
+    // copies each file when it comes.
+    int copyThreads = 0;
 };
 
 // Logs how one file of a folder copy ended and counts it as copied (the same

@@ -2,6 +2,7 @@
 
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
+#include "migration/CopiesAhead.h"
 #include "migration/MigrationProgress.h"
 #include "platform/FileSystem.h"
 #include "platform/TreeWalk.h"
@@ -68,6 +69,14 @@ FolderCopyResult CopyFolderTree(const QString &SourceDir, const QString &TargetD
     for (const QString &name : tree.skipped)
         log.LogmeMig(QStringLiteral("     Not copied - a link or a special file: ") + source +
                      name);
+    // Never replacing, so the copies can be made ahead and take their names
+    // in order, as the files come.
+    CopiesAhead ahead(options.stop, options.copyThreads);
+    for (const QString &name : tree.files) {
+        if (!options.sameThere || !options.sameThere->contains(name))
+            ahead.add(source + name, target + name);
+    }
+    ahead.start();
     for (const QString &name : tree.files) {
         if (options.stop && options.stop->load()) {
             result.stopped = true;
@@ -81,7 +90,7 @@ FolderCopyResult CopyFolderTree(const QString &SourceDir, const QString &TargetD
             if (options.meter)
                 options.meter->fileDone(fileSizeOf(source + name));
         } else {
-            placed = CopyOrReuse(source + name, target + name, options.meter);
+            placed = CopyOrReuse(source + name, target + name, options.meter, &ahead);
         }
         countFolderFile(placed, log, result);
         log.LogmeMig(QString());

@@ -9,12 +9,14 @@
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "core/Utf8Repair.h"
+#include "migration/CopiesAhead.h"
 #include "migration/FileCopying.h"
 #include "migration/FolderTreeCopy.h"
 #include "migration/TargetNames.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -63,10 +65,12 @@ bool liesIn(const QString &targetFolder, const QString &path, PathStyle style)
 
 // What the progress bar needs to know before the first copy. What is used
 // where it is counts as one file with no bytes. isFolder gets what each
-// copied path was found to be, so the copy need not look again.
+// copied path was found to be, so the copy need not look again; freeNames
+// gets the names in the target folder that copies would take and that
+// nothing has yet, so that choosing them needs no second look either.
 void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &trees,
                const QString &targetFolder, PathStyle style, ProgressMeter &meter,
-               QHash<QString, bool> &isFolder)
+               QHash<QString, bool> &isFolder, QSet<QString> &freeNames)
 {
     int files = 0;
     quint64 bytes = 0;
@@ -76,17 +80,33 @@ void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &tre
         if (!isCopied(source))
             continue;
         const QString folder = folderOf(source.Filename, style);
-        if (liesIn(targetFolder, source.Filename, style) ||
-            (source.MovesWithFolder && liesIn(targetFolder, folder, style))) {
+        if (source.MovesWithFolder) {
+            if (liesIn(targetFolder, source.Filename, style) ||
+                liesIn(targetFolder, folder, style)) {
+                ++files;
+            } else if (!counted.contains(folder)) {
+                counted.insert(folder);
+                const FolderTree &tree = trees[folder];
+                files += int(tree.files.size());
+                bytes += tree.bytes;
+            }
+            continue;
+        }
+        // Nothing under the name in the target folder (not even a link):
+        // the path cannot lie there, and the name is free.
+        const QString name = nameInTarget(source.Filename, style);
+        const QString there = targetFolder + name;
+        const bool free = !leadsOutside(name) && there != source.Filename &&
+                          platform::pathKind(toU16(there)) == platform::PathKind::Missing;
+        if (free)
+            freeNames.insert(there);
+        else if (liesIn(targetFolder, source.Filename, style)) {
             ++files;
-        } else if (source.MovesWithFolder) {
-            if (counted.contains(folder))
-                continue;
-            counted.insert(folder);
-            const FolderTree &tree = trees[folder];
-            files += int(tree.files.size());
-            bytes += tree.bytes;
-        } else if (IsDirectoryPath(source.Filename)) {
+            continue;
+        }
+        // One look gives both what the path is and its size.
+        const QFileInfo info(source.Filename);
+        if (!source.Filename.isEmpty() && info.isDir()) {
             isFolder.insert(source.Filename, true);
             const FolderContents contents = plainFilesOf(source.Filename);
             files += contents.files;
@@ -94,7 +114,7 @@ void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &tre
         } else {
             isFolder.insert(source.Filename, false);
             ++files;
-            bytes += fileSizeOf(source.Filename);
+            bytes += info.isFile() ? quint64(info.size()) : 0;
         }
     }
     meter.setTotals(files, bytes);
@@ -248,9 +268,10 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
 
 struct MigrationCommand::Attempt
 {
-    Attempt(const MigrationPlan &plan, const MigrationInputs &in, const ProgressReport &progress)
+    Attempt(const MigrationPlan &plan, const MigrationInputs &in, const ProgressReport &progress,
+            const std::atomic<bool> &stop)
         : plan(plan), text(in.JSONfile.text(), in.JSONfile.form()), meter(progress),
-          names(plan.targetFolder, in.style)
+          names(plan.targetFolder, in.style), ahead(&stop, in.copyThreads)
     {
         outcome.targetFolder = plan.targetFolder;
         // Only the references change, wherever else the same path is spelled.
@@ -264,6 +285,7 @@ struct MigrationCommand::Attempt
     QSet<QString> placed;             // file targets that this attempt copied or found in place
     QHash<QString, FolderTree> trees; // the folders that pages and scripts move with
     QHash<QString, bool> isFolder;    // what each copied path was when counted
+    CopiesAhead ahead;                // the single files' copies, made ahead
     MigrationOutcome outcome;
 };
 
@@ -284,7 +306,7 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
                                                    const ProgressReport &progress)
 {
     const Catalogue &catalogue = m_in.catalogue;
-    Attempt attempt(plan, m_in, progress);
+    Attempt attempt(plan, m_in, progress, m_stopRequested);
     // prepare() refuses such a text already; a plan made elsewhere must not
     // get past it either.
     if (!m_in.JSONfile.keepable())
@@ -306,8 +328,20 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
         if (!attempt.trees.contains(folder))
             attempt.trees.insert(folder, listFolderTree(folder, plan.targetFolder));
     }
+    QSet<QString> freeNames;
     countWork(catalogue, attempt.trees, plan.targetFolder, m_in.style, attempt.meter,
-              attempt.isFolder);
+              attempt.isFolder, freeNames);
+    attempt.names.freeAtStart(std::move(freeNames));
+    // The files that rows copy are copied ahead on a few threads; each takes
+    // its name when its row comes.
+    for (const TSource &item : catalogue.SourceList) {
+        const auto counted = attempt.isFolder.constFind(item.Filename);
+        if (isCopied(item) && !item.MovesWithFolder && counted != attempt.isFolder.constEnd() &&
+            !*counted)
+            attempt.ahead.add(item.Filename,
+                              plan.targetFolder + nameInTarget(item.Filename, m_in.style));
+    }
+    attempt.ahead.start();
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
         const TSource &item = catalogue.SourceList[row];
@@ -453,6 +487,7 @@ MigrationCommand::RowCopy MigrationCommand::moveWithFolder(Attempt &attempt, con
     options.meter = &attempt.meter;
     options.stop = &m_stopRequested;
     options.sameThere = &target.sameFilesInFolder;
+    options.copyThreads = m_in.copyThreads;
     const FolderCopyResult result =
         CopyFolderTree(folder, folderTarget, tree, m_in.style, m_log, options);
     attempt.outcome.failedCopies += result.failed;
@@ -510,7 +545,7 @@ MigrationCommand::RowCopy MigrationCommand::copyFileRow(Attempt &attempt, const 
         placed = PlacedCopy::SameContentThere;
         attempt.meter.fileDone(fileSizeOf(fileTarget));
     } else {
-        placed = CopyOrReuse(source, fileTarget, &attempt.meter);
+        placed = CopyOrReuse(source, fileTarget, &attempt.meter, &attempt.ahead);
     }
 
     switch (placed) {
@@ -569,6 +604,7 @@ MigrationCommand::RowCopy MigrationCommand::copyFolderRow(Attempt &attempt, cons
     options.meter = &attempt.meter;
     options.stop = &m_stopRequested;
     options.sameThere = &target.sameFilesInFolder;
+    options.copyThreads = m_in.copyThreads;
     const FolderCopyResult result =
         CopyEntireDirectory(source, folderTarget, m_in.style, m_log, options);
     attempt.outcome.failedCopies += result.failed;

@@ -13,6 +13,7 @@
 #include "analysis/Catalogue.h"
 #include "analysis/HeldText.h"
 #include "core/PathStyle.h"
+#include "migration/CopiesAhead.h"
 #include "migration/MigrationLog.h"
 #include "migration/MigrationProgress.h"
 #include "migration/MigrationQuestions.h"
@@ -58,6 +59,9 @@ struct MigrationInputs
     // Pack into this one new .zip file instead of a folder: the bundle is
     // made in a temporary folder beside it, which goes once it is archived.
     QString archiveFile = {};
+    // Files copied at once: each is copied ahead of its row and takes its
+    // name when the row comes. 0 copies each file when its row comes.
+    int copyThreads = CopiesAhead::kThreads;
 };
 
 // What the questions decided; execute() carries on from here.

@@ -9,6 +9,16 @@ void Logme(const QString &MyMessage)
     qCDebug(lcTrace).noquote() << MyMessage;
 }
 
+namespace {
+
+bool sameMoment(const platform::LocalDateTime &a, const platform::LocalDateTime &b)
+{
+    return a.millisecond == b.millisecond && a.second == b.second && a.minute == b.minute &&
+           a.hour == b.hour && a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
+} // namespace
+
 QString formatLogLine(const platform::LocalDateTime &at, const QString &timeSeparator,
                       const QString &MyMessage)
 {
@@ -26,8 +36,15 @@ TimestampedLog::TimestampedLog(const platform::Clock &clock, QString timeSeparat
 
 void TimestampedLog::LogmeMig(const QString &MyMessage)
 {
-    if (m_sink)
-        m_sink(formatLogLine(m_clock.now(), m_timeSeparator, MyMessage));
+    if (m_sink) {
+        // Many lines share their millisecond: the stamp is written once.
+        const platform::LocalDateTime at = m_clock.now();
+        if (m_stamp.isEmpty() || !sameMoment(at, m_stampedAt)) {
+            m_stampedAt = at;
+            m_stamp = formatLogLine(at, m_timeSeparator, QString());
+        }
+        m_sink(m_stamp + MyMessage);
+    }
     Logme(MyMessage);
 }
 

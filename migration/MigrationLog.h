@@ -48,6 +48,8 @@ private:
     const platform::Clock &m_clock;
     QString m_timeSeparator;
     LineSink m_sink;
+    platform::LocalDateTime m_stampedAt; // the moment m_stamp shows
+    QString m_stamp;
 };
 
 } // namespace tessary

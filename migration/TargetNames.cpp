@@ -44,6 +44,8 @@ TargetNames::OnDisk TargetNames::lookAt(const QString &candidate, const QString 
                                         bool isFolder, const QStringList *treeFiles,
                                         QSet<QString> &sameFiles) const
 {
+    if (m_freeAtStart.contains(candidate))
+        return OnDisk::Free;
     const platform::PathKind kind = platform::pathKind(toU16(candidate));
     if (kind == platform::PathKind::Missing)
         return OnDisk::Free;

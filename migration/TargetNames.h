@@ -50,6 +50,11 @@ public:
     Choice claim(const QString &name, const QString &source, bool isFolder,
                  const QStringList *treeFiles = nullptr);
 
+    // Paths in the target folder that held nothing when the attempt began.
+    // Only the attempt's own claims put something there meanwhile, and those
+    // are known, so such a name needs no look at the disk.
+    void freeAtStart(QSet<QString> paths) { m_freeAtStart = std::move(paths); }
+
 private:
     enum class OnDisk
     {
@@ -65,6 +70,7 @@ private:
     QString m_folder;
     PathStyle m_style;
     QHash<QString, QString> m_owner; // the name as compared -> its source
+    QSet<QString> m_freeAtStart;
 };
 
 // The name a file or folder takes in the target folder: the last part of its

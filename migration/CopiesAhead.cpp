@@ -1,0 +1,181 @@
+#include "migration/CopiesAhead.h"
+
+#include "core/PathParts.h"
+#include "core/TextBridge.h"
+#include "migration/MigrationProgress.h"
+#include "platform/FileSystem.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <chrono>
+
+namespace tessary {
+
+namespace {
+
+// How often a row that waits for its copy passes the running count on.
+constexpr std::chrono::milliseconds kCountEvery(50);
+
+} // namespace
+
+CopiesAhead::CopiesAhead(const std::atomic<bool> *stop, int threads)
+    : m_stop(stop), m_threads(threads)
+{}
+
+CopiesAhead::~CopiesAhead()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_ending = true;
+        for (const std::unique_ptr<Job> &job : m_jobs)
+            job->dropped = true;
+    }
+    m_changed.notify_all();
+    for (std::thread &worker : m_workers)
+        worker.join();
+    for (const std::unique_ptr<Job> &job : m_jobs)
+        drop(*job);
+}
+
+void CopiesAhead::add(const QString &source, const QString &target)
+{
+    if (m_threads <= 0)
+        return;
+    const QString folder = folderPart(target, hostPathStyle());
+    const QString key = source + u'\n' + folder;
+    if (m_queued.contains(key))
+        return;
+    m_queued.insert(key, m_jobs.size());
+    auto job = std::make_unique<Job>();
+    job->source = source;
+    job->folder = folder;
+    m_jobs.push_back(std::move(job));
+}
+
+void CopiesAhead::start()
+{
+    const std::size_t count = std::min(std::size_t(std::max(m_threads, 0)), m_jobs.size());
+    for (std::size_t i = 0; i < count; ++i)
+        m_workers.emplace_back([this] { work(); });
+}
+
+void CopiesAhead::work()
+{
+    const QString prefix = fromU16(std::u16string(platform::partialFilePrefix)) +
+                           QString::number(QCoreApplication::applicationPid()) + u'-' +
+                           QString::number(quintptr(this), 16) + u'-';
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] {
+            return m_ending ||
+                   (m_nextToRun < m_jobs.size() && m_nextToRun < m_nextToPlace + kWindow);
+        });
+        if (m_ending)
+            return;
+        Job &job = *m_jobs[m_nextToRun++];
+        if (job.state == State::Dropped)
+            continue;
+        if (stopRequested()) {
+            job.state = State::Failed;
+            m_changed.notify_all();
+            continue;
+        }
+        job.state = State::Running;
+        job.partial = job.folder + prefix + QString::number(m_names++);
+        lock.unlock();
+        const platform::CopyProgress progress = [this, &job](std::uint64_t done) {
+            job.bytes = done;
+            return !job.dropped && !stopRequested();
+        };
+        const bool copied = platform::copyFile(toU16(job.source), toU16(job.partial), progress,
+                                               platform::ExistingTarget::Keep);
+        lock.lock();
+        job.state = copied ? State::Done : State::Failed;
+        if (copied && job.dropped)
+            drop(job);
+        m_changed.notify_all();
+    }
+}
+
+void CopiesAhead::drop(Job &job)
+{
+    switch (job.state) {
+    case State::Queued:
+        job.state = State::Dropped;
+        break;
+    case State::Running:
+        job.dropped = true; // its thread cancels the copy
+        break;
+    case State::Done:
+        QFile::remove(job.partial);
+        job.state = State::Dropped;
+        break;
+    case State::Failed:
+    case State::Dropped:
+        break;
+    }
+}
+
+CopiesAhead::Placed CopiesAhead::place(const QString &source, const QString &target,
+                                       ProgressMeter *meter, std::uint64_t &bytes)
+{
+    bytes = 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto queued = m_queued.constFind(source + u'\n' + folderPart(target, hostPathStyle()));
+    if (queued == m_queued.constEnd() || *queued < m_nextToPlace)
+        return Placed::NotAhead;
+    const std::size_t index = *queued;
+    // Rows ask in their order: the copies of earlier rows that did not ask
+    // for theirs are not needed.
+    for (std::size_t skipped = m_nextToPlace; skipped < index; ++skipped)
+        drop(*m_jobs[skipped]);
+    m_nextToPlace = index + 1;
+    Job &job = *m_jobs[index];
+    if (index >= m_nextToRun) {
+        // Not started yet: copied where it is asked for, at once.
+        for (std::size_t skipped = m_nextToRun; skipped <= index; ++skipped)
+            drop(*m_jobs[skipped]);
+        m_changed.notify_all();
+        return Placed::NotAhead;
+    }
+    m_changed.notify_all(); // the window moved on
+    while (job.state == State::Running) {
+        if (meter) {
+            lock.unlock();
+            meter->fileBytes(job.bytes);
+            lock.lock();
+        }
+        m_changed.wait_for(lock, kCountEvery);
+    }
+    bytes = job.bytes;
+    if (job.state != State::Done) {
+        // The copy itself is tried again where it is asked for, so that a
+        // failure is met, and told, as it would be without copies ahead.
+        return stopRequested() ? Placed::Stopped : Placed::NotAhead;
+    }
+    const QString partial = job.partial;
+    job.state = State::Dropped; // the row takes it over
+    lock.unlock();
+
+    // The count heard last, as a copy of its own reports it at its end: a
+    // stop it brings about comes before the name.
+    if (meter)
+        meter->fileBytes(bytes);
+    if (stopRequested()) {
+        QFile::remove(partial);
+        return Placed::Stopped;
+    }
+    switch (platform::renameNoReplace(toU16(partial), toU16(target))) {
+    case platform::NoReplaceRename::Renamed:
+        return Placed::Copied;
+    case platform::NoReplaceRename::NameTaken:
+        QFile::remove(partial);
+        return Placed::NameTaken;
+    case platform::NoReplaceRename::Failed:
+        break;
+    }
+    QFile::remove(partial);
+    return Placed::NotAhead;
+}
+
+} // namespace tessary

@@ -1,0 +1,97 @@
+// Copies of many small files made ahead of the row that places them, on a
+// small pool of threads. Each copy is written under a partial name in the
+// folder its target lies in and takes its real name only when the migration
+// reaches its row, with a rename that never replaces: the names, the log, the
+// progress and a stop come in row order, exactly as if one file were copied
+// after another, while the disk already works on the next ones.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tessary {
+
+class ProgressMeter;
+
+class CopiesAhead
+{
+public:
+    // stop (optional) cancels the running copies and every one still to come.
+    // With no threads nothing is copied ahead.
+    explicit CopiesAhead(const std::atomic<bool> *stop = nullptr, int threads = kThreads);
+    // Stops the pool; copies that no row placed are removed.
+    ~CopiesAhead();
+    CopiesAhead(const CopiesAhead &) = delete;
+    CopiesAhead &operator=(const CopiesAhead &) = delete;
+
+    // Threads that copy at once, and copies that may wait for their row.
+    static constexpr int kThreads = 4;
+    static constexpr int kWindow = 32;
+
+    // Queues a copy of source for target, or for another name in target's
+    // folder, in the order the rows will ask for them. A second copy of the
+    // same source into the same folder is not queued.
+    void add(const QString &source, const QString &target);
+    // The threads start on the queue.
+    void start();
+
+    enum class Placed
+    {
+        Copied,    // the copy took target's name
+        NameTaken, // something holds target's name: nothing written
+        Stopped,   // a stop came first: nothing written
+        NotAhead,  // no copy ahead for it: the caller copies itself
+    };
+    // Gives source's copy made ahead target's name (in the folder it was
+    // queued for), waiting for it while meter (optional) hears its running
+    // count. bytes gets the count heard last. Copies queued before it that
+    // were not asked for are dropped.
+    Placed place(const QString &source, const QString &target, ProgressMeter *meter,
+                 std::uint64_t &bytes);
+
+private:
+    enum class State
+    {
+        Queued,
+        Running,
+        Done,
+        Failed,
+        Dropped,
+    };
+    struct Job
+    {
+        QString source;
+        QString folder;
+        QString partial; // where the copy lies while it waits for its row
+        State state = State::Queued;
+        std::atomic<bool> dropped{false};
+        std::atomic<std::uint64_t> bytes{0};
+    };
+
+    void work();
+    bool stopRequested() const { return m_stop && m_stop->load(); }
+    // Drops job (the lock held): a finished copy is removed, a running one
+    // cancelled and removed by its thread.
+    void drop(Job &job);
+
+    const std::atomic<bool> *m_stop;
+    int m_threads;
+    std::vector<std::unique_ptr<Job>> m_jobs;
+    QHash<QString, std::size_t> m_queued; // source and folder -> their job
+    std::size_t m_nextToRun = 0;          // the first job no thread took yet
+    std::size_t m_nextToPlace = 0;        // the first job no row asked for yet
+    unsigned m_names = 0;                 // partial names given so far
+    bool m_ending = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::thread> m_workers; // last: joined before the rest goes
+};
+
+} // namespace tessary
