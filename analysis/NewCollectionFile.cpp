@@ -23,9 +23,10 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
     const QString folderPath = withTrailingSeparator(folder, style);
     // The loaded file's path is the host's as Qt spells it: with slashes on
     // Windows too, which a Windows-style name does not split at.
+    const QString loaded =
+        style == hostPathStyle() ? QDir::toNativeSeparators(loadedFile) : loadedFile;
     const QString fileName =
-        renamed(ExtractPureFilename(lastPart(QDir::toNativeSeparators(loadedFile), style), style)) +
-        QStringLiteral(".json");
+        renamed(ExtractPureFilename(lastPart(loaded, style), style)) + QStringLiteral(".json");
     result.path = folderPath + fileName;
     if (!text.keepable()) {
         // Writing it would change bytes that no value of ours touches.

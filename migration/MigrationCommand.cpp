@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -234,8 +235,13 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
 
     plan.migrationSuffix = m_in.pack ? newCollectionSuffix(QStringLiteral("packed"), m_clock.now())
                                      : migrationSuffixFor(m_clock.now());
-    plan.newBaseName = lastPart(ExtractPureFilename(m_in.loadedFilePath, m_in.style), m_in.style) +
-                       plan.migrationSuffix;
+    // The loaded file's path is the host's as Qt spells it: with slashes on
+    // Windows too, which a Windows-style name does not split at.
+    const QString loaded = m_in.style == hostPathStyle()
+                               ? QDir::toNativeSeparators(m_in.loadedFilePath)
+                               : m_in.loadedFilePath;
+    plan.newBaseName =
+        lastPart(ExtractPureFilename(loaded, m_in.style), m_in.style) + plan.migrationSuffix;
 
     if (!questions.confirm(QStringLiteral("It is recommended that you check the log of this "
                                           "migration attempt carefully and make sure there are "
