@@ -36,8 +36,8 @@ if [ "${TESSARY_WINDOWS_PROGRAM:-0}" = 1 ]; then
 else
     cat >build-windows-program/NOT-RUN <<EOF
 THE WINDOWS-PROGRAM STAGE DID NOT RUN: some of the program's tests do not pass
-under Wine yet (window tests that hang at exit, live and relink window cases),
-so it runs only when asked:
+under Wine yet (about a sixth: bundles, the command line, relinking, and
+migration cases written for POSIX paths), so it runs only when asked:
     TESSARY_WINDOWS_PROGRAM=1 scripts/test.sh
 or on its own: scripts/test-windows-program.sh
 EOF
