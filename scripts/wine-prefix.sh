@@ -3,7 +3,10 @@
 # without dialogs: no Mono or Gecko installer, no messages, no display.
 export WINEPREFIX="$1"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Nor Wine's sound drivers: with no sound device (a test machine) they hang
+# the first program that opens the media back-end, before its window shows;
+# Windows' own answer then is "no device", as here.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
 export WINEARCH=win64
 # Wine takes the ANSI code page and the encoding of file names from the
 # locale: C.UTF-8 gives Windows-1252, the code page the tests describe, and
