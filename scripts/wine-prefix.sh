@@ -3,7 +3,7 @@
 # without dialogs: no Mono or Gecko installer, no messages, no display.
 export WINEPREFIX="$1"
 export WINEDEBUG=-all
-# Nor Wine's sound drivers: with no sound device (a test machine) they hang
+# Wine's sound drivers stay off: with no sound device (a test machine) they hang
 # the first program that opens the media back-end, before its window shows;
 # Windows' own answer then is "no device", as here.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
