@@ -7,8 +7,6 @@
 #include "core/Utf8Repair.h"
 #include "platform/FileSystem.h"
 
-#include <QDir>
-
 namespace tessary {
 
 SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedFile,
@@ -21,10 +19,9 @@ SavedCollection saveAsNewCollection(const HeldText &text, const QString &loadedF
     };
     SavedCollection result;
     const QString folderPath = withTrailingSeparator(folder, style);
-    // The loaded file's path is the host's as Qt spells it: with slashes on
+    // The loaded file's path may come as Qt spells it, with slashes on
     // Windows too, which a Windows-style name does not split at.
-    const QString loaded =
-        style == hostPathStyle() ? QDir::toNativeSeparators(loadedFile) : loadedFile;
+    const QString loaded = nativeForm(loadedFile, style);
     const QString fileName =
         renamed(ExtractPureFilename(lastPart(loaded, style), style)) + QStringLiteral(".json");
     result.path = folderPath + fileName;

@@ -356,9 +356,10 @@ ArchiveWriteOutcome writeBundleArchive(const QString &folder, const QString &arc
     // A temporary file is its owner's alone; the archive is an ordinary file.
     temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    temporary.close();
-    // The finished archive takes its name only while that name is free.
-    if (!QFile::rename(temporary.fileName(), archiveFile)) {
+    // The finished archive takes its name only while that name is free. The
+    // temporary file's own rename, since on Windows its handle stays open
+    // after close() and blocks any other rename.
+    if (!temporary.rename(archiveFile)) {
         outcome.failure = QStringLiteral("%1 cannot be written: the name is taken or the folder "
                                          "refuses it")
                               .arg(archiveFile);
@@ -407,6 +408,12 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
             }
         }
         return outcome;
+    };
+
+    // A file still open cannot be removed on Windows: it is closed first.
+    const auto abandon = [&](QFile &open, const QString &why, bool unreadable = false) {
+        open.close();
+        return failed(why, unreadable);
     };
 
     if (!takeFreeName && (target.exists() || target.isSymLink()))
@@ -477,31 +484,35 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
         for (;;) {
             const la_ssize_t got = archive_read_data(a.get(), buffer.data(), buffer.size());
             if (got < 0)
-                return failed(QStringLiteral("%1 is damaged: %2 (in \"%3\")")
-                                  .arg(archiveFile, errorOf(a.get()), name),
-                              true);
+                return abandon(out,
+                               QStringLiteral("%1 is damaged: %2 (in \"%3\")")
+                                   .arg(archiveFile, errorOf(a.get()), name),
+                               true);
             if (got == 0)
                 break;
             written += got;
             if (written > expected.size)
-                return failed(QStringLiteral("%1 is not unpacked: the entry \"%2\" holds more "
-                                             "than the %3 bytes it claims")
-                                  .arg(archiveFile, name)
-                                  .arg(expected.size));
+                return abandon(out,
+                               QStringLiteral("%1 is not unpacked: the entry \"%2\" holds more "
+                                              "than the %3 bytes it claims")
+                                   .arg(archiveFile, name)
+                                   .arg(expected.size));
             if (out.write(buffer.data(), got) != got)
-                return failed(QStringLiteral("%1 is not unpacked: \"%2\" cannot be written (%3)")
-                                  .arg(archiveFile, name, out.errorString()));
+                return abandon(out,
+                               QStringLiteral("%1 is not unpacked: \"%2\" cannot be written (%3)")
+                                   .arg(archiveFile, name, out.errorString()));
         }
         if (written != expected.size)
-            return failed(QStringLiteral("%1 is damaged: the entry \"%2\" holds %3 of the %4 "
-                                         "bytes it claims")
-                              .arg(archiveFile, name)
-                              .arg(written)
-                              .arg(expected.size),
-                          true);
+            return abandon(out,
+                           QStringLiteral("%1 is damaged: the entry \"%2\" holds %3 of the %4 "
+                                          "bytes it claims")
+                               .arg(archiveFile, name)
+                               .arg(written)
+                               .arg(expected.size),
+                           true);
         if (!out.flush())
-            return failed(QStringLiteral("%1 is not unpacked: \"%2\" cannot be written (%3)")
-                              .arg(archiveFile, name, out.errorString()));
+            return abandon(out, QStringLiteral("%1 is not unpacked: \"%2\" cannot be written (%3)")
+                                    .arg(archiveFile, name, out.errorString()));
         out.close();
     }
     if (next != entries.size())
@@ -520,13 +531,13 @@ ExtractOutcome extractBundleArchive(const QString &archiveFile, const QString &t
                 break;
             continue;
         }
-        if (QDir().rename(work->path(), candidate)) {
-            work->keep();
+        const platform::NoReplaceRename renamed = work->takeName(candidate);
+        if (renamed == platform::NoReplaceRename::Renamed) {
             outcome.folder = candidate;
             outcome.collections.sort();
             return outcome;
         }
-        if (!takeFreeName || !QFileInfo::exists(candidate))
+        if (!takeFreeName || renamed == platform::NoReplaceRename::Failed)
             break;
     }
     return failed(QStringLiteral("%1 cannot be created; nothing was unpacked")

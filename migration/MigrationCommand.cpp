@@ -16,7 +16,6 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -235,11 +234,9 @@ std::optional<MigrationPlan> MigrationCommand::prepare(MigrationQuestions &quest
 
     plan.migrationSuffix = m_in.pack ? newCollectionSuffix(QStringLiteral("packed"), m_clock.now())
                                      : migrationSuffixFor(m_clock.now());
-    // The loaded file's path is the host's as Qt spells it: with slashes on
+    // The loaded file's path may come as Qt spells it, with slashes on
     // Windows too, which a Windows-style name does not split at.
-    const QString loaded = m_in.style == hostPathStyle()
-                               ? QDir::toNativeSeparators(m_in.loadedFilePath)
-                               : m_in.loadedFilePath;
+    const QString loaded = nativeForm(m_in.loadedFilePath, m_in.style);
     plan.newBaseName =
         lastPart(ExtractPureFilename(loaded, m_in.style), m_in.style) + plan.migrationSuffix;
 

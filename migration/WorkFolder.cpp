@@ -61,6 +61,17 @@ void WorkFolder::remove()
     m_path.clear();
 }
 
+platform::NoReplaceRename WorkFolder::takeName(const QString &finalPath)
+{
+    const platform::NoReplaceRename renamed =
+        m_claim.renameFolder(toU16(m_path), toU16(QDir::toNativeSeparators(finalPath)));
+    if (renamed == platform::NoReplaceRename::Renamed) {
+        m_claim.release();
+        m_path.clear();
+    }
+    return renamed;
+}
+
 int removeLeftoverWorkFolders(const QString &folder)
 {
     int removed = 0;

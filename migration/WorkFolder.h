@@ -26,8 +26,9 @@ public:
 
     // Removes the folder with whatever it holds.
     void remove();
-    // The folder took its final name: it is left alone from now on.
-    void keep() { m_path.clear(); }
+    // Gives the folder its final name, never over anything; from then on it
+    // is an ordinary folder, left alone.
+    platform::NoReplaceRename takeName(const QString &finalPath);
 
 private:
     QString m_path;

@@ -181,6 +181,11 @@ public:
     static FolderClaim tryClaim(const std::u16string &folder);
 
     bool held() const;
+    // Gives the claimed folder, named from, the name to, never over
+    // anything; the claim goes with the folder. On Windows only the claim's
+    // own open may rename the folder, so a holder renames through it.
+    NoReplaceRename renameFolder(const std::u16string &from, const std::u16string &to,
+                                 std::u16string *error = nullptr) const;
     // Ends the claim. On Windows a claimed folder cannot itself be removed
     // (its contents can), so a holder ends the claim first.
     void release();

@@ -882,6 +882,47 @@ bool FolderClaim::held() const
     return m_handle >= 0;
 }
 
+NoReplaceRename FolderClaim::renameFolder(const std::u16string &from, const std::u16string &to,
+                                          std::u16string *error) const
+{
+    std::string source;
+    std::string target;
+    int code = toNative(from, source);
+    if (code == 0)
+        code = toNative(to, target);
+    if (code != 0) {
+        if (error)
+            *error = errorText(code);
+        return NoReplaceRename::Failed;
+    }
+    // A flock stays with the open folder whatever its name.
+    std::u16string why;
+    const NoReplaceRename renamed =
+        detail::renameNoReplaceBy(detail::RenameWay::SystemCall, source, target, &why);
+    if (renamed != NoReplaceRename::Failed || !wayUnsupported(errno)) {
+        if (error)
+            *error = why;
+        return renamed;
+    }
+    // Without that call: an empty folder of our own claims the name, and the
+    // rename takes its place.
+    if (::mkdir(target.c_str(), 0700) != 0) {
+        if (errno == EEXIST)
+            return NoReplaceRename::NameTaken;
+        if (error)
+            *error = errorText(errno);
+        return NoReplaceRename::Failed;
+    }
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        const int code = errno;
+        ::rmdir(target.c_str());
+        if (error)
+            *error = errorText(code);
+        return NoReplaceRename::Failed;
+    }
+    return NoReplaceRename::Renamed;
+}
+
 void FolderClaim::release()
 {
     *this = FolderClaim();

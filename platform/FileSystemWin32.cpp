@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 namespace platform {
 
@@ -682,6 +683,36 @@ FolderClaim FolderClaim::tryClaim(const std::u16string &folder)
 bool FolderClaim::held() const
 {
     return m_handle != -1;
+}
+
+NoReplaceRename FolderClaim::renameFolder(const std::u16string & /*from*/, const std::u16string &to,
+                                          std::u16string *error) const
+{
+    std::wstring target;
+    if (m_handle == -1 || !toWidePath(to, target)) {
+        if (error)
+            *error = systemErrorText(ERROR_INVALID_NAME);
+        return NoReplaceRename::Failed;
+    }
+    // The claim holds the folder open for deletion without sharing it, which
+    // is the access a rename needs: no other open can rename it meanwhile.
+    const size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, '\0');
+    auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = DWORD(nameBytes);
+    std::memcpy(rename->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
+    if (::SetFileInformationByHandle(reinterpret_cast<HANDLE>(m_handle), FileRenameInfo, rename,
+                                     DWORD(buffer.size())))
+        return NoReplaceRename::Renamed;
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS ||
+        ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return NoReplaceRename::NameTaken;
+    if (error)
+        *error = systemErrorText(code);
+    return NoReplaceRename::Failed;
 }
 
 void FolderClaim::release()

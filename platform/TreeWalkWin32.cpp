@@ -4,6 +4,7 @@
 #include "platform/TreeWalk.h"
 #include "platform/WideString.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 #include <windows.h>
@@ -21,8 +22,11 @@ TreeWalkCounts walkTree(const std::u16string &root, const TreeVisitor &visit)
         return counts;
     }
     std::vector<std::u16string> pending;
+    // Paths are given back in the disk form: a root as Qt writes it
+    // (C:/Show) gets Windows' separators, so no path mixes the two.
     std::u16string first = root;
-    if (first.back() != u'\\' && first.back() != u'/')
+    std::replace(first.begin(), first.end(), u'/', u'\\');
+    if (first.back() != u'\\')
         first += u'\\';
     pending.push_back(std::move(first));
 

@@ -17,8 +17,8 @@ root=$(pwd)
 source scripts/jobs.sh
 started=$SECONDS
 
-scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 libgtest-dev \
-    googletest nsis zip unzip xvfb xdotool x11-apps imagemagick
+scripts/install-deps.sh cmake ninja-build ccache g++-mingw-w64-x86-64-posix wine wine64 fonts-wine \
+    libgtest-dev googletest nsis zip unzip xvfb xdotool x11-apps imagemagick
 
 out="$root/build-windows-program"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
@@ -46,7 +46,12 @@ out_gtest="$root/build-windows"
 gtest_prefix="$out_gtest/googletest"
 
 build="$out/build"
+# A fresh clone builds the program and its tests again; the compiler cache,
+# outside the repository like the libraries, keeps that short.
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tessary/ccache-windows}
+export CCACHE_BASEDIR=$root
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DTESSARY_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DTESSARY_WARNINGS_AS_ERRORS=ON \
     -DTESSARY_BUILD_BENCH=OFF -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" >"$out/configure.log" ||
     { cat "$out/configure.log"; exit 1; }
@@ -67,6 +72,14 @@ export WINEPATH QT_QPA_PLATFORM=offscreen
 
 # What does not run here, each with its reason (a gtest filter per line).
 left_out=(
+    "CliTerminal.* Windows file names cannot hold the control characters these tests name files with"
+    "MovedShow.AWindowsShow* a show of C:/ paths is faked inside the temporary folder, which only works where C:/ is no drive"
+    "BothStyles/ReviewWindowTest.ASoundCanBePausedMutedAndTurnedDown/* Wine runs here without its sound drivers (scripts/wine-prefix.sh), so no sound plays"
+    "StartupProcess.QuitsAfterTheFirstAnalysis* QProcess under Wine does not see a window program end (run from the shell, the same calls end in 5 s)"
+    "WindowLookTest.EveryKindOfTextReadsAtLeast4Point5To1 Qt's offscreen platform under Wine has no Windows UI font: its fallback (a DejaVu math font) is far wider, so the paths no longer fit where this test looks"
+    "BothStyles/WindowLayoutTest.TheListTakesTheExtraHeightAndItsColumnsFitTheirContent/* the same wide fallback font"
+    "BothStyles/WindowLayoutTest.TheLiveStripHasRoomInEveryState/* the same wide fallback font"
+    "ItemPictures.BadgesOfOneFamilyDiffer the badges' bold text does not render with the offscreen platform's fonts under Wine"
 )
 negative=$(printf '%s\n' "${left_out[@]}" | sed -n 's/^\([^ ]*\) .*/\1/p' | paste -sd:)
 echo "Left out under Wine:"

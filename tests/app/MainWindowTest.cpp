@@ -2,6 +2,7 @@
 #include "app/DrawnSplitter.h"
 #include "app/WindowHarness.h"
 #include "core/AppInfo.h"
+#include "platform/Host.h"
 #include "report/AnalysisReport.h"
 #include "report/ReportTab.h"
 #include "support/PathStyles.h"
@@ -15,8 +16,6 @@
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTest>
-#include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -159,7 +158,11 @@ TEST_P(MainWindowPathsTest, ReportTabShowsTheReportAndCopiesItToTheClipboard)
 
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(window.child<QPushButton>("Button9"), Qt::LeftButton);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.text());
+    // With the system's line breaks, as a text copied there holds them.
+    const std::u16string_view lineBreak = platform::textLineBreak();
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        expected.lines.join(QString::fromUtf16(lineBreak.data(), qsizetype(lineBreak.size()))));
 }
 
 TEST_P(MainWindowPathsTest, AFileThatIsNoCollectionClearsListReportAndMigration)
@@ -200,8 +203,8 @@ TEST_P(MainWindowPathsTest, AFileThatCannotBeReadKeepsTheLoadedCollection)
         QString reason;
     } cases[] = {
         {"no such file", window.place("gone/Other.json"),
-         QString::fromLocal8Bit(std::strerror(ENOENT))},
-        {"a folder", folder, QString::fromLocal8Bit(std::strerror(EISDIR))},
+         window.unreadableBecause(window.place("gone/Other.json"))},
+        {"a folder", folder, window.unreadableBecause(folder)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include "app/LivePanel.h"
 #include "app/StatusLineLabel.h"
 #include "app/WindowHarness.h"
+#include "core/PathConversions.h"
 #include "relink/RelinkDialog.h"
 #include "review/ReviewModel.h"
 #include "support/PathStyles.h"
@@ -95,11 +96,12 @@ TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
     EXPECT_EQ(window.dialogs().questions[1], window.dialogs().questions[0]);
 
     save->click();
-    const QString saved = scenes + "/Show (relinked 2024.3.7.9.5.3).json";
+    const QString folder = withTrailingSeparator(scenes, hostPathStyle());
+    const QString saved = folder + "Show (relinked 2024.3.7.9.5.3).json";
     EXPECT_TRUE(window.child<QLabel>("AnalysisLabel")->text().endsWith(saved));
-    EXPECT_EQ(window.child<StatusLineLabel>("AnalysisLabel")->details(), "In " + scenes + "/");
+    EXPECT_EQ(window.child<StatusLineLabel>("AnalysisLabel")->details(), "In " + folder);
     const QByteArray written = readAll(saved);
-    EXPECT_TRUE(written.contains(logo.toUtf8()));
+    EXPECT_TRUE(written.contains(WindowsToUnix(logo, hostPathStyle()).toUtf8()));
     EXPECT_TRUE(written.contains("\"Show (relinked 2024.3.7.9.5.3)\""));
     EXPECT_EQ(readAll(loaded), loadedBytes);
 }

@@ -13,8 +13,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace tessary;
@@ -137,7 +135,7 @@ TEST_P(StartPagePathsTest, AFileThatCannotBeReadLeadsBackToTheStartPageWithTheRe
 {
     EXPECT_FALSE(stripShown()); // nothing to say yet: no empty band
     const QString absent = window.place(QStringLiteral("gone/Absent.json"));
-    const QString reason = QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOENT));
+    const QString reason = QStringLiteral(": ") + window.unreadableBecause(absent);
 
     // On the command line at start, as the system hands it over.
     startWith(*window.form, {window.dialogForm(absent), false},

@@ -8,6 +8,8 @@
 #include "app/UserDialogs.h"
 #include "core/HostPaths.h"
 #include "core/PathParts.h"
+#include "core/TextBridge.h"
+#include "platform/FileSystem.h"
 #include "support/MigrationDoubles.h"
 #include "support/TestFiles.h"
 #include "support/WorkingFolder.h"
@@ -244,6 +246,11 @@ public:
     QString hostFile(const QString &windowPath) const
     {
         return emulatesWindows() ? files.filePath(windowPath) : windowPath;
+    }
+    // The system's reason why the file at a window path cannot be read.
+    QString unreadableBecause(const QString &windowPath) const
+    {
+        return fromU16(platform::readWholeFile(toU16(hostFile(windowPath))).error);
     }
     // A path as a dialog gives it: forward slashes on Windows too.
     QString dialogForm(const QString &windowPath) const

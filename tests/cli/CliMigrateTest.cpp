@@ -75,7 +75,8 @@ TEST(CliMigrate, CopiesTheMediaAndSavesACollectionThatPointsOnlyIntoTheTargetFol
     ASSERT_EQ(saved.size(), 1);
     EXPECT_TRUE(saved[0].startsWith("show (migrated ")) << saved[0].toStdString();
     const QString newFile = scenes + u'/' + saved[0];
-    EXPECT_TRUE(run.out.contains(("   Now saving JSON object to " + newFile + '\n').toUtf8()));
+    EXPECT_TRUE(run.out.contains(
+        ("   Now saving JSON object to " + QDir::toNativeSeparators(newFile) + '\n').toUtf8()));
 
     EXPECT_EQ(test::readAll(loadedPath), loaded);
     EXPECT_EQ(test::readAll(strangerLogo).toStdString(), "another show's logo");
@@ -106,7 +107,8 @@ TEST(CliMigrate, CopiesTheMediaAndSavesACollectionThatPointsOnlyIntoTheTargetFol
         }
     }
     // An equal file already there is used as it is.
-    EXPECT_EQ(catalogue.SourceList[2].Filename, QFileInfo(earlierIntro).canonicalFilePath());
+    EXPECT_EQ(catalogue.SourceList[2].Filename,
+              QDir::toNativeSeparators(QFileInfo(earlierIntro).canonicalFilePath()));
 }
 
 TEST(CliMigrate, SavesNothingWhenItRefusesOrCannotReadTheCollection)

@@ -111,10 +111,10 @@ TEST(CliMovedShow, MigratedAndPackedShowsFindEveryFileTheyRead)
     EXPECT_EQ(migrated.picture, picture);
     EXPECT_TRUE(
         migrate.out.contains("  The file is already in the target folder - used where it is"));
-    EXPECT_TRUE(
-        migrate.out.contains("  Kept where it is (part of OBS Studio): " + obsScript.toUtf8()));
-    EXPECT_TRUE(
-        migrate.out.contains("  Kept where it is (written by another program): " + text.toUtf8()));
+    EXPECT_TRUE(migrate.out.contains("  Kept where it is (part of OBS Studio): " +
+                                     QDir::toNativeSeparators(obsScript).toUtf8()));
+    EXPECT_TRUE(migrate.out.contains("  Kept where it is (written by another program): " +
+                                     QDir::toNativeSeparators(text).toUtf8()));
 
     const CliRun pack =
         runWithObsIn({"pack", loaded, temp.filePath("bundle")}, temp.path(), obsData);

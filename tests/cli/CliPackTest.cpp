@@ -86,7 +86,8 @@ TEST(CliPack, APackedShowMovesAndUnpacksWithEveryPathInsideItsNewPlace)
                         .startsWith("Bühne (unpacked "));
         ASSERT_EQ(result.analysis.catalogue.SourceCount(), 3);
         for (const TSource &row : result.analysis.catalogue.SourceList) {
-            EXPECT_TRUE(row.Filename.startsWith(moved + "media/")) << row.Filename.toStdString();
+            EXPECT_TRUE(row.Filename.startsWith(QDir::toNativeSeparators(moved + "media/")))
+                << row.Filename.toStdString();
             EXPECT_TRUE(row.Valid);
         }
         EXPECT_EQ(test::readAll(loadedPath), loaded);

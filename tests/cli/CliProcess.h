@@ -26,13 +26,16 @@ inline QString sceneFolderIn(const QString &sandbox)
 }
 
 // Prepares process to run in the folder sandbox, with HOME at sandbox/home,
-// XDG_CONFIG_HOME at sandbox/config and the more variables set.
+// the configuration folder (XDG_CONFIG_HOME; APPDATA on Windows) at
+// sandbox/config and the more variables set.
 inline void sandboxed(QProcess &process, const QString &sandbox,
                       const QHash<QString, QString> &more = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), sandbox + QStringLiteral("/home"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("APPDATA"),
+                       QDir::toNativeSeparators(sandbox + QStringLiteral("/config")));
     for (auto variable = more.cbegin(); variable != more.cend(); ++variable)
         environment.insert(variable.key(), variable.value());
     process.setProcessEnvironment(environment);

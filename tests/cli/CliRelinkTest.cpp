@@ -55,21 +55,23 @@ TEST(CliRelink, FindsMovedMediaSavesARelinkedCollectionAndLeavesTiesOpen)
 
     const CliRun run = test::runCli({"relink", "Show.json", "new disk"}, temp.path());
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString(); // the song is still open
+    // Paths are shown in the disk form.
     const QString out = QString::fromUtf8(run.out);
-    EXPECT_TRUE(out.contains("found: D:/Stream/Overlays/Intro/logo.png -> " + show.logo))
+    const auto shown = [](const QString &path) { return QDir::toNativeSeparators(path); };
+    EXPECT_TRUE(out.contains(shown("found: D:/Stream/Overlays/Intro/logo.png -> " + show.logo)))
         << out.toStdString();
-    EXPECT_TRUE(out.contains("found: D:/Stream/clips/intro.mp4 -> " + show.clip));
-    EXPECT_TRUE(out.contains("found: D:/Stream/slides -> " + show.slides));
-    EXPECT_TRUE(out.contains("several candidates: D:/Music/song.mp3 -> "));
+    EXPECT_TRUE(out.contains(shown("found: D:/Stream/clips/intro.mp4 -> " + show.clip)));
+    EXPECT_TRUE(out.contains(shown("found: D:/Stream/slides -> " + show.slides)));
+    EXPECT_TRUE(out.contains(shown("several candidates: D:/Music/song.mp3 -> ")));
     ASSERT_EQ(show.saved().size(), 1);
     const QString relinked = show.scenes + u'/' + show.saved().constFirst();
-    EXPECT_TRUE(out.contains("Saved the relinked collection as " + relinked));
+    EXPECT_TRUE(out.contains("Saved the relinked collection as " + shown(relinked)));
     EXPECT_EQ(test::readAll(show.loaded), show.loadedBytes);
 
     // The saved collection finds everything it was given; the song stays missing.
     const CliRun report = test::runCli({"report", relinked}, temp.path());
     EXPECT_EQ(report.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(report.out).contains(show.logo));
+    EXPECT_TRUE(QString::fromUtf8(report.out).contains(shown(show.logo)));
 
     // --first takes the first of the tie; then nothing is missing.
     const CliRun first = test::runCli({"relink", "--first", "Show.json", "new disk"}, temp.path());
@@ -117,9 +119,9 @@ TEST(CliRelink, NothingFoundSavesNothingAndAnUnreadableFileFails)
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.out.contains("not found: D:/Stream/clips/intro.mp4"));
     EXPECT_TRUE(none.out.contains("Nothing found; no collection saved"));
-    EXPECT_EQ(QString::fromUtf8(none.err), "tessary-cli: the search folder " +
-                                               temp.filePath("no such folder") +
-                                               " was not found\n");
+    EXPECT_EQ(QString::fromUtf8(none.err),
+              "tessary-cli: the search folder " +
+                  QDir::toNativeSeparators(temp.filePath("no such folder")) + " was not found\n");
     EXPECT_TRUE(show.saved().isEmpty());
 
     temp.write("notes.json", "just text");

@@ -73,7 +73,7 @@ TEST(CliReport, MissingImageIsReportedAsAnError)
     const CliRun run = test::runCli({"report", path}, temp.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains("   Status: -------> ERROR - item not found\n"));
-    EXPECT_TRUE(run.out.contains("Folder: /nonexistent/\n"));
+    EXPECT_TRUE(run.out.contains(QDir::toNativeSeparators("Folder: /nonexistent/\n").toUtf8()));
 }
 
 TEST(CliReport, NameAndFileOutsideAsciiShowAsRealLetters)

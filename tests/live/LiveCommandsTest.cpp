@@ -129,9 +129,11 @@ TEST(LiveCommands, StatusAndCheckReportWhatOBSHoldsNow)
 
     const CommandResult check = run(show.live(CommandLine::Action::LiveCheck));
     EXPECT_EQ(check.exitStatus, 1) << check.standardError.toStdString();
-    for (const QString &missing : {show.gone, show.goneImage, show.goneMask})
-        EXPECT_TRUE(check.standardOutput.contains(missing)) << missing.toStdString();
-    EXPECT_TRUE(check.standardOutput.contains(show.present));
+    for (const QString &missing : {show.gone, show.goneImage, show.goneMask}) {
+        EXPECT_TRUE(check.standardOutput.contains(QDir::toNativeSeparators(missing)))
+            << missing.toStdString();
+    }
+    EXPECT_TRUE(check.standardOutput.contains(QDir::toNativeSeparators(show.present)));
     EXPECT_TRUE(check.standardOutput.contains("OBS Studio (running): Show"));
     // The scenes OBS Studio shows each source in.
     EXPECT_TRUE(check.standardOutput.contains("Total number of scenes: 2"))

@@ -14,18 +14,6 @@
 
 using namespace tessary;
 
-// Failure messages show texts as text.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &texts, std::ostream *os)
-{
-    *os << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
-}
-QT_END_NAMESPACE
-
 namespace {
 
 using test::everythingUnder;

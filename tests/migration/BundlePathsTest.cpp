@@ -91,7 +91,7 @@ protected:
     QString place(const QString &relative) const
     {
         if (style == hostPathStyle())
-            return tmp.filePath(relative);
+            return QDir::toNativeSeparators(tmp.filePath(relative));
         return QStringLiteral("E:\\") + QString(relative).replace(u'/', u'\\');
     }
     QString write(const QString &relative, const QByteArray &bytes) const
@@ -116,7 +116,13 @@ TEST_P(UnpackTest, RewritesOnlyTheReadPathsThatReallyLieInsideTheBundle)
 {
     const QString logo = write("bundle/media/logo.png", "png");
     write("outside/notes.txt", "notes");
-    const bool links = style == hostPathStyle(); // a foreign style has no links to follow
+    // A foreign style has no links to follow; QFile::link makes an ordinary
+    // shortcut file on Windows.
+#ifdef _WIN32
+    const bool links = false;
+#else
+    const bool links = style == hostPathStyle();
+#endif
     if (links)
         ASSERT_TRUE(QFile::link("../../outside/notes.txt", tmp.filePath("bundle/media/notes.txt")));
     else

@@ -259,8 +259,10 @@ TEST_P(ExactEscapesTest, AnEscapedLetterNamesItsOwnFileAndARawOneIsRepaired)
     const Catalogue &again = migrated.analysis.catalogue;
     EXPECT_EQ(again.ErrorCount(), 0);
     ASSERT_EQ(again.SourceCount(), 2);
-    EXPECT_EQ(again.SourceList[1].Filename, targetDir() + escapedName + ".png");
-    EXPECT_EQ(again.SourceList[2].Filename, targetDir() + rawName + ".png");
+    EXPECT_EQ(again.SourceList[1].Filename,
+              QDir::toNativeSeparators(targetDir()) + escapedName + ".png");
+    EXPECT_EQ(again.SourceList[2].Filename,
+              QDir::toNativeSeparators(targetDir()) + rawName + ".png");
     EXPECT_EQ(again.SourceList[1].Name, "Bild " + escapedName);
 }
 

@@ -16,6 +16,7 @@
 #include "core/PathParts.h"
 #include "migration/MigrationCommand.h"
 #include "support/MigrationDoubles.h"
+#include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 #include "support/WorkingFolder.h"
 
@@ -23,12 +24,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace tessary::test {
 
@@ -76,10 +71,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        media = tmp.makeFolder(QStringLiteral("media"));
-        scenes = tmp.makeFolder(QStringLiteral("scenes"));
-        mediaJson = media + u'/';
-        target = tmp.filePath(QStringLiteral("out"));
+        // In the disk form, as the window and the command line give paths.
+        media = QDir::toNativeSeparators(tmp.makeFolder(QStringLiteral("media")));
+        scenes = QDir::toNativeSeparators(tmp.makeFolder(QStringLiteral("scenes")));
+        mediaJson = QDir::fromNativeSeparators(media) + u'/';
+        target = QDir::toNativeSeparators(tmp.filePath(QStringLiteral("out")));
         questions.folder = target;
         catalogue.CollectionName = QStringLiteral("Show");
     }

@@ -90,7 +90,9 @@ TEST_P(MigrationTargetTest, ExistingFilesAreReusedWhenEqualAndOtherwiseKeptBesid
     EXPECT_EQ(readAll(inTarget("twice.png")), "older");
     EXPECT_EQ(readAll(inTarget("twice (2).png")), "old");
     EXPECT_EQ(readAll(inTarget("twice (3).png")), "new twice.png");
+#ifndef _WIN32 // QFile::link makes an ordinary shortcut file on Windows
     EXPECT_TRUE(QFileInfo(inTarget("link.png")).isSymLink());
+#endif
     EXPECT_EQ(readAll(elsewhere), "not in the target");
     EXPECT_EQ(readAll(inTarget("link (2).png")), "new link.png");
     EXPECT_EQ(readAll(inTarget("theirs.png")), "the excluded row's picture");
@@ -157,7 +159,8 @@ TEST_P(MigrationFolderTargetTest, AFolderEntryWithATrailingSeparatorKeepsItsName
     EXPECT_EQ(readAll(inTarget("a.png")), "the first a");
     EXPECT_EQ(readAll(inTarget("other/a.png")), "the other a");
     EXPECT_TRUE(newText().contains(valueOf(jsonTarget("other"))));
-    EXPECT_TRUE(log.messages.contains("  Copy Dst: " + inTarget("other/")));
+    EXPECT_TRUE(
+        log.messages.contains("  Copy Dst: " + QDir::toNativeSeparators(inTarget("other/"))));
 }
 
 TEST_P(MigrationFolderTargetTest, AFolderOfTheSameNameIsReusedOnlyWhenItsFilesAreTheSame)

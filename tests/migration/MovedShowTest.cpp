@@ -212,9 +212,11 @@ TEST_F(MovedShowFolders, PagesAndScriptsMoveWithTheirWholeFolder)
          {"overlay/index.html", "overlay/third.html", "overlay/css/a.css", "overlay/js/b.js",
           "overlay/img/sub/c.png", "scripts/timer.lua", "scripts/timer/state.txt"})
         mediaFile(name, name);
+#ifndef _WIN32 // QFile::link makes an ordinary shortcut file on Windows
     const QString outside = tmp.write("outside/secret.txt", "outside");
     ASSERT_TRUE(QFile::link(outside, disk("overlay/linked.txt")));
     ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), disk("overlay/linked")));
+#endif
     catalogue.SourceList.add(movingRow("Overlay", "overlay/index.html", "browser_source"));
     catalogue.SourceList.add(movingRow("Lower third", "overlay/third.html", "browser_source"));
     catalogue.SourceList.add(movingRow("timer.lua", "scripts/timer.lua", "script"));
@@ -225,9 +227,11 @@ TEST_F(MovedShowFolders, PagesAndScriptsMoveWithTheirWholeFolder)
          {"overlay/index.html", "overlay/third.html", "overlay/css/a.css", "overlay/js/b.js",
           "overlay/img/sub/c.png", "scripts/timer.lua", "scripts/timer/state.txt"})
         EXPECT_EQ(readAll(inTarget(name)), name);
+#ifndef _WIN32
     // Links are neither followed nor copied: nothing from outside comes along.
     EXPECT_FALSE(QFileInfo::exists(inTarget("overlay/linked.txt")));
     EXPECT_FALSE(QFileInfo::exists(inTarget("overlay/linked")));
+#endif
     // One folder copy for both pages.
     EXPECT_EQ(log.messages.count("  The folder was copied for an earlier item already"), 1);
     const QString text = newText(newFilePath());

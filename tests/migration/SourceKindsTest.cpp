@@ -2,17 +2,12 @@
 // becomes this system's counterpart, and nothing else of the text changes.
 #include "migration/SourceKinds.h"
 
+#include "support/QtPrinters.h"
+
 #include <QSet>
 #include <gtest/gtest.h>
 
 using namespace tessary;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

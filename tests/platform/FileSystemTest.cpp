@@ -828,3 +828,26 @@ TEST_F(FileSystem, AFolderIsClaimedOnceAtATimeAndNeverThroughALink)
     EXPECT_FALSE(platform::FolderClaim::tryClaim(dir.at(u"link")).held());
 #endif
 }
+
+// The holder of a claim gives the folder its final name while holding it,
+// never over a file or a folder, and the claim goes with the folder.
+TEST_F(FileSystem, AClaimedFolderTakesAFreeNameOnlyAndStaysClaimed)
+{
+    fs::create_directories(dir.native(u"work/inside"));
+    fs::create_directories(dir.native(u"taken-folder"));
+    dir.write(u"taken-file", "x");
+    const platform::FolderClaim claim = platform::FolderClaim::tryClaim(dir.at(u"work"));
+    ASSERT_TRUE(claim.held());
+    for (const char16_t *taken : {u"taken-folder", u"taken-file"}) {
+        EXPECT_EQ(claim.renameFolder(dir.at(u"work"), dir.at(taken)),
+                  platform::NoReplaceRename::NameTaken);
+    }
+    EXPECT_TRUE(fs::is_directory(dir.native(u"taken-folder")));
+    EXPECT_EQ(dir.read(u"taken-file"), "x");
+
+    ASSERT_EQ(claim.renameFolder(dir.at(u"work"), dir.at(u"final")),
+              platform::NoReplaceRename::Renamed);
+    EXPECT_TRUE(fs::is_directory(dir.native(u"final/inside")));
+    EXPECT_FALSE(fs::exists(dir.native(u"work")));
+    EXPECT_FALSE(platform::FolderClaim::tryClaim(dir.at(u"final")).held());
+}

@@ -21,7 +21,11 @@ class MissingFileSearchTest : public ::testing::Test
 protected:
     TempFolder tree;
 
-    QString file(const QString &relative) { return tree.write(relative, relative.toUtf8()); }
+    // A new file; its path as the search gives paths back, in the disk form.
+    QString file(const QString &relative)
+    {
+        return QDir::toNativeSeparators(tree.write(relative, relative.toUtf8()));
+    }
     SearchOutcome search(const QVector<MissingItem> &missing, bool ignoreCase = false,
                          QStringList roots = {})
     {
@@ -72,7 +76,8 @@ TEST_F(MissingFileSearchTest, AMovedTreeIsFoundAtAnyDepthFilesAndFolders)
     ASSERT_EQ(found.results.size(), 4);
     EXPECT_EQ(found.results[0].chosen(), logo);
     EXPECT_EQ(found.results[1].chosen(), clip);
-    EXPECT_EQ(found.results[2].chosen(), tree.filePath("disk/new/deep/er/Stream/slides"));
+    EXPECT_EQ(found.results[2].chosen(),
+              QDir::toNativeSeparators(tree.filePath("disk/new/deep/er/Stream/slides")));
     EXPECT_EQ(found.results[2].candidates.size(), 1); // the file of that name is no folder
     EXPECT_EQ(found.results[3].finding, Finding::NotFound);
     EXPECT_EQ(found.unreadable, 0u);

@@ -47,7 +47,7 @@ TEST(Relinking, ChosenPathsReplaceWholeValuesInTheTextsOwnForm)
 
         const Catalogue after = analyseCollection(relinked.JSONfile).catalogue;
         EXPECT_EQ(after.ErrorCount(), 2); // C and D stay missing
-        EXPECT_EQ(after.SourceList[1].Filename, moved);
+        EXPECT_EQ(after.SourceList[1].Filename, QDir::toNativeSeparators(moved));
         EXPECT_TRUE(after.SourceList[2].Valid);
     }
 }

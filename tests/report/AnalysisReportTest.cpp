@@ -1,14 +1,10 @@
 #include "report/AnalysisReport.h"
 
+#include "support/QtPrinters.h"
+
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable failure output for report lines.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace tessary {
 namespace {

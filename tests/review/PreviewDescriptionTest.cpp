@@ -59,9 +59,11 @@ TEST(PreviewDescription, ExtensionNamesWhatAFileIsToObs)
 
 TEST(PreviewDescription, ThePaneNamesTheFileAndHidesTheTextForOtherItems)
 {
+    // Items' paths are in the disk form.
     test::TempFolder dir;
-    const QString lut = dir.write("film.cube", "TITLE \"Film\"\nLUT_3D_SIZE 2\n");
-    const QString song = dir.write("song.flac", "not really a song");
+    const QString lut =
+        QDir::toNativeSeparators(dir.write("film.cube", "TITLE \"Film\"\nLUT_3D_SIZE 2\n"));
+    const QString song = QDir::toNativeSeparators(dir.write("song.flac", "not really a song"));
     PreviewPane pane({filled(Qt::yellow), filled(Qt::green)});
     QLabel *text = pane.PreviewDescription();
     ASSERT_NE(text, nullptr);
@@ -72,7 +74,7 @@ TEST(PreviewDescription, ThePaneNamesTheFileAndHidesTheTextForOtherItems)
     EXPECT_TRUE(pane.DisplayFileImage()->picture().isNull());
 
     // A missing script says so.
-    pane.Playmedia(dir.filePath("clock.lua"));
+    pane.Playmedia(QDir::toNativeSeparators(dir.filePath("clock.lua")));
     EXPECT_EQ(text->text(),
               describeFileRole(FileRole::Script) + "\n\nThe file is missing: clock.lua");
 

@@ -2,6 +2,8 @@
 // folder that disappears with the test.
 #pragma once
 
+#include "support/QtPrinters.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
