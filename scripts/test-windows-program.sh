@@ -75,6 +75,8 @@ left_out=(
     "CliTerminal.* Windows file names cannot hold the control characters these tests name files with"
     "MovedShow.AWindowsShow* a show of C:/ paths is faked inside the temporary folder, which only works where C:/ is no drive"
     "BothStyles/ReviewWindowTest.ASoundCanBePausedMutedAndTurnedDown/* Wine runs here without its sound drivers (scripts/wine-prefix.sh), so no sound plays"
+    "BothStyles/ReviewPaneTest.SelectingARowPreviewsItsItem/* plays a video and a sound, which Media Foundation under Wine without sound drivers does not do reliably (one run of two passed)"
+    "BothStyles/ReviewPaneTest.ASoundPlaysUnderTheAudioPictureAndAnAnimatedPictureMoves/* the same: a sound that plays"
     "StartupProcess.QuitsAfterTheFirstAnalysis* QProcess under Wine does not see a window program end (run from the shell, the same calls end in 5 s)"
     "WindowLookTest.EveryKindOfTextReadsAtLeast4Point5To1 Qt's offscreen platform under Wine has no Windows UI font: its fallback (a DejaVu math font) is far wider, so the paths no longer fit where this test looks"
     "BothStyles/WindowLayoutTest.TheListTakesTheExtraHeightAndItsColumnsFitTheirContent/* the same wide fallback font"

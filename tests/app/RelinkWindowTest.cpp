@@ -66,7 +66,7 @@ TEST(RelinkWindowTest, MovedMediaAreFoundChosenAppliedAndSavedAsANewCollection)
     EXPECT_EQ(choice->count(), 3);
     EXPECT_EQ(dialog->choices().size(), 1); // a tie is never decided silently
     choice->setCurrentIndex(choice->findText(songA));
-    EXPECT_EQ(dialog->choices().value("D:/Music/song.mp3"), songA);
+    EXPECT_EQ(dialog->choices().value(QDir::toNativeSeparators("D:/Music/song.mp3")), songA);
 
     QSignalSpy applied(window.form.get(), &TForm1::analysisApplied);
     dialog->findChild<QPushButton *>("ApplyRelinkButton")->click();

@@ -117,7 +117,8 @@ TEST(CliRelink, NothingFoundSavesNothingAndAnUnreadableFileFails)
     const CliRun none =
         test::runCli({"relink", "Show.json", "empty", "no such folder"}, temp.path());
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(none.out.contains("not found: D:/Stream/clips/intro.mp4"));
+    EXPECT_TRUE(none.out.contains(
+        QDir::toNativeSeparators("not found: D:/Stream/clips/intro.mp4").toUtf8()));
     EXPECT_TRUE(none.out.contains("Nothing found; no collection saved"));
     EXPECT_EQ(QString::fromUtf8(none.err),
               "tessary-cli: the search folder " +

@@ -71,11 +71,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        // In the disk form, as the window and the command line give paths.
-        media = QDir::toNativeSeparators(tmp.makeFolder(QStringLiteral("media")));
-        scenes = QDir::toNativeSeparators(tmp.makeFolder(QStringLiteral("scenes")));
-        mediaJson = QDir::fromNativeSeparators(media) + u'/';
-        target = QDir::toNativeSeparators(tmp.filePath(QStringLiteral("out")));
+        media = tmp.makeFolder(QStringLiteral("media"));
+        scenes = tmp.makeFolder(QStringLiteral("scenes"));
+        mediaJson = media + u'/';
+        target = tmp.filePath(QStringLiteral("out"));
         questions.folder = target;
         catalogue.CollectionName = QStringLiteral("Show");
     }
@@ -84,8 +83,16 @@ protected:
     void useStyle(PathStyle pathStyle)
     {
         style = pathStyle;
-        if (style != PathStyle::Windows || hostPathStyle() == PathStyle::Windows)
+        if (style != PathStyle::Windows)
             return;
+        if (hostPathStyle() == PathStyle::Windows) {
+            // In the disk form, as the window and the command line give them.
+            media = QDir::toNativeSeparators(media);
+            scenes = QDir::toNativeSeparators(scenes);
+            target = QDir::toNativeSeparators(target);
+            questions.folder = target;
+            return;
+        }
         workingFolder.emplace(tmp.path());
         media = QStringLiteral("C:\\Media");
         mediaJson = QStringLiteral("C:/Media/");
