@@ -1,5 +1,7 @@
 #include "cli/TerminalText.h"
 
+#include <algorithm>
+
 namespace tessary::cli {
 
 namespace {
@@ -30,22 +32,35 @@ void appendVisible(QString &out, char16_t c)
     out += QChar(hex[c & 0xf]);
 }
 
-QString visible(QStringView text, bool keepLineBreaks)
+bool needsEscape(QChar c, bool keepLineBreaks)
 {
+    return isControl(c.unicode()) && !(keepLineBreaks && c == u'\n');
+}
+
+// Most text holds no control character at all: it is handed back as it is,
+// shared, without a copy.
+QString visible(const QString &text, bool keepLineBreaks)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), [keepLineBreaks](QChar c) {
+        return needsEscape(c, keepLineBreaks);
+    });
+    if (first == text.cend())
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (isControl(c.unicode()) && !(keepLineBreaks && c == u'\n'))
-            appendVisible(out, c.unicode());
+    out.reserve(text.size() + 8);
+    out.append(text.constData(), first - text.cbegin());
+    for (auto c = first; c != text.cend(); ++c) {
+        if (needsEscape(*c, keepLineBreaks))
+            appendVisible(out, c->unicode());
         else
-            out += c;
+            out += *c;
     }
     return out;
 }
 
 } // namespace
 
-QString visibleControls(QStringView text)
+QString visibleControls(const QString &text)
 {
     return visible(text, false);
 }
@@ -60,7 +75,7 @@ QString visibleLines(const QStringList &lines)
     return out;
 }
 
-QString terminalSafe(QStringView output)
+QString terminalSafe(const QString &output)
 {
     return visible(output, true);
 }
