@@ -3,10 +3,7 @@
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "migration/MigrationProgress.h"
-#include "platform/FileSystem.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <chrono>
 
 namespace tessary {
@@ -61,9 +58,6 @@ void CopiesAhead::start()
 
 void CopiesAhead::work()
 {
-    const QString prefix = fromU16(std::u16string(platform::partialFilePrefix)) +
-                           QString::number(QCoreApplication::applicationPid()) + u'-' +
-                           QString::number(quintptr(this), 16) + u'-';
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] {
@@ -81,17 +75,17 @@ void CopiesAhead::work()
             continue;
         }
         job.state = State::Running;
-        job.partial = job.folder + prefix + QString::number(m_names++);
         lock.unlock();
         const platform::CopyProgress progress = [this, &job](std::uint64_t done) {
             job.bytes = done;
             return !job.dropped && !stopRequested();
         };
-        const bool copied = platform::copyFile(toU16(job.source), toU16(job.partial), progress,
-                                               platform::ExistingTarget::Keep);
+        platform::StagedCopy copy =
+            platform::StagedCopy::make(toU16(job.source), toU16(job.folder), progress);
         lock.lock();
-        job.state = copied ? State::Done : State::Failed;
-        if (copied && job.dropped)
+        job.state = copy.ready() ? State::Done : State::Failed;
+        job.copy = std::move(copy);
+        if (job.state == State::Done && job.dropped)
             drop(job);
         m_changed.notify_all();
     }
@@ -107,7 +101,7 @@ void CopiesAhead::drop(Job &job)
         job.dropped = true; // its thread cancels the copy
         break;
     case State::Done:
-        QFile::remove(job.partial);
+        job.copy = platform::StagedCopy(); // removes it
         job.state = State::Dropped;
         break;
     case State::Failed:
@@ -153,7 +147,7 @@ CopiesAhead::Placed CopiesAhead::place(const QString &source, const QString &tar
         // failure is met, and told, as it would be without copies ahead.
         return stopRequested() ? Placed::Stopped : Placed::NotAhead;
     }
-    const QString partial = job.partial;
+    platform::StagedCopy copy = std::move(job.copy);
     job.state = State::Dropped; // the row takes it over
     lock.unlock();
 
@@ -161,20 +155,16 @@ CopiesAhead::Placed CopiesAhead::place(const QString &source, const QString &tar
     // stop it brings about comes before the name.
     if (meter)
         meter->fileBytes(bytes);
-    if (stopRequested()) {
-        QFile::remove(partial);
-        return Placed::Stopped;
-    }
-    switch (platform::renameNoReplace(toU16(partial), toU16(target))) {
+    if (stopRequested())
+        return Placed::Stopped; // the copy goes with it
+    switch (copy.name(toU16(target))) {
     case platform::NoReplaceRename::Renamed:
         return Placed::Copied;
     case platform::NoReplaceRename::NameTaken:
-        QFile::remove(partial);
         return Placed::NameTaken;
     case platform::NoReplaceRename::Failed:
         break;
     }
-    QFile::remove(partial);
     return Placed::NotAhead;
 }
 

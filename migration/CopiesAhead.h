@@ -1,10 +1,13 @@
 // Copies of many small files made ahead of the row that places them, on a
-// small pool of threads. Each copy is written under a partial name in the
-// folder its target lies in and takes its real name only when the migration
-// reaches its row, with a rename that never replaces: the names, the log, the
-// progress and a stop come in row order, exactly as if one file were copied
-// after another, while the disk already works on the next ones.
+// small pool of threads. Each copy waits, complete, in the folder its target
+// lies in (unnamed where the system allows, else under a partial name) and
+// takes its real name only when the migration reaches its row, with one call
+// that never replaces: the names, the log, the progress and a stop come in
+// row order, exactly as if one file were copied after another, while the
+// disk already works on the next ones.
 #pragma once
+
+#include "platform/FileSystem.h"
 
 #include <QHash>
 #include <QString>
@@ -69,7 +72,7 @@ private:
     {
         QString source;
         QString folder;
-        QString partial; // where the copy lies while it waits for its row
+        platform::StagedCopy copy; // the complete copy, waiting for its row
         State state = State::Queued;
         std::atomic<bool> dropped{false};
         std::atomic<std::uint64_t> bytes{0};
@@ -87,7 +90,6 @@ private:
     QHash<QString, std::size_t> m_queued; // source and folder -> their job
     std::size_t m_nextToRun = 0;          // the first job no thread took yet
     std::size_t m_nextToPlace = 0;        // the first job no row asked for yet
-    unsigned m_names = 0;                 // partial names given so far
     bool m_ending = false;
     std::mutex m_mutex;
     std::condition_variable m_changed;

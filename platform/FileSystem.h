@@ -62,6 +62,10 @@ struct FolderListing
 // subfolders gets the names of the folders beside them.
 FolderListing listPlainFiles(const std::u16string &folder);
 
+// True when folder can be read and holds no entry at all, hidden ones and
+// partial files included: then no name in it is taken.
+bool folderIsEmpty(const std::u16string &folder);
+
 // Creates folder and every missing parent. True when it exists afterwards.
 bool createFolderPath(const std::u16string &folder);
 
@@ -127,6 +131,40 @@ enum class NoReplaceRename
 // without MOVEFILE_REPLACE_EXISTING). error gets the reason on failure.
 NoReplaceRename renameNoReplace(const std::u16string &from, const std::u16string &to,
                                 std::u16string *error = nullptr);
+
+// A copy made ahead of the moment it takes its name. The complete copy
+// (bytes, permissions, times) waits without a name where the system allows
+// it (Linux: an unnamed file in the folder, of which a killed process leaves
+// nothing), else under a partial name (see partialFilePrefix) in the folder.
+// name() then gives it its real name with one call that never replaces.
+// What is not named goes with the object.
+class StagedCopy
+{
+public:
+    StagedCopy() = default;
+    ~StagedCopy();
+    StagedCopy(StagedCopy &&other) noexcept;
+    StagedCopy &operator=(StagedCopy &&other) noexcept;
+    StagedCopy(const StagedCopy &) = delete;
+    StagedCopy &operator=(const StagedCopy &) = delete;
+
+    // Copies from into folder (ending with a separator). The result is
+    // ready() exactly when the copy is complete; a failed or cancelled copy
+    // leaves nothing behind.
+    static StagedCopy make(const std::u16string &from, const std::u16string &folder,
+                           const CopyProgress &progress = {});
+
+    bool ready() const;
+    // Gives the copy the name to, in the folder it was made in, unless the
+    // name is taken. Afterwards the object holds nothing, whatever the result.
+    NoReplaceRename name(const std::u16string &to, std::u16string *error = nullptr);
+
+private:
+    void discard();
+
+    std::intptr_t m_file = -1; // the open unnamed file, where there is one
+    std::u16string m_partial;  // the partial name, where the copy has one
+};
 
 // How two files (links followed) compare.
 enum class Likeness
