@@ -27,7 +27,7 @@ CopiesAhead::~CopiesAhead()
         for (const std::unique_ptr<Job> &job : m_jobs)
             job->dropped = true;
     }
-    m_changed.notify_all();
+    m_work.notify_all();
     for (std::thread &worker : m_workers)
         worker.join();
     for (const std::unique_ptr<Job> &job : m_jobs)
@@ -60,7 +60,7 @@ void CopiesAhead::work()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
+        m_work.wait(lock, [this] {
             return m_ending ||
                    (m_nextToRun < m_jobs.size() && m_nextToRun < m_nextToPlace + kWindow);
         });
@@ -71,7 +71,7 @@ void CopiesAhead::work()
             continue;
         if (stopRequested()) {
             job.state = State::Failed;
-            m_changed.notify_all();
+            jobEnded();
             continue;
         }
         job.state = State::Running;
@@ -87,8 +87,15 @@ void CopiesAhead::work()
         job.copy = std::move(copy);
         if (job.state == State::Done && job.dropped)
             drop(job);
-        m_changed.notify_all();
+        jobEnded();
     }
+}
+
+void CopiesAhead::jobEnded()
+{
+    // Only a row that waits for its copy wants to hear of it.
+    if (m_placeWaits)
+        m_ended.notify_one();
 }
 
 void CopiesAhead::drop(Job &job)
@@ -123,23 +130,29 @@ CopiesAhead::Placed CopiesAhead::place(const QString &source, const QString &tar
     // for theirs are not needed.
     for (std::size_t skipped = m_nextToPlace; skipped < index; ++skipped)
         drop(*m_jobs[skipped]);
+    // Threads that wait for room in the window hear that it moved on; the
+    // others have work and need no wake-up.
+    const bool windowWasFull = m_nextToRun >= m_nextToPlace + kWindow;
     m_nextToPlace = index + 1;
     Job &job = *m_jobs[index];
     if (index >= m_nextToRun) {
         // Not started yet: copied where it is asked for, at once.
         for (std::size_t skipped = m_nextToRun; skipped <= index; ++skipped)
             drop(*m_jobs[skipped]);
-        m_changed.notify_all();
+        m_work.notify_all();
         return Placed::NotAhead;
     }
-    m_changed.notify_all(); // the window moved on
+    if (windowWasFull)
+        m_work.notify_all();
     while (job.state == State::Running) {
         if (meter) {
             lock.unlock();
             meter->fileBytes(job.bytes);
             lock.lock();
         }
-        m_changed.wait_for(lock, kCountEvery);
+        m_placeWaits = true;
+        m_ended.wait_for(lock, kCountEvery);
+        m_placeWaits = false;
     }
     bytes = job.bytes;
     if (job.state != State::Done) {

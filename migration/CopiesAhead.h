@@ -79,6 +79,8 @@ private:
     };
 
     void work();
+    // A copy ended, done or failed (the lock held).
+    void jobEnded();
     bool stopRequested() const { return m_stop && m_stop->load(); }
     // Drops job (the lock held): a finished copy is removed, a running one
     // cancelled and removed by its thread.
@@ -91,8 +93,10 @@ private:
     std::size_t m_nextToRun = 0;          // the first job no thread took yet
     std::size_t m_nextToPlace = 0;        // the first job no row asked for yet
     bool m_ending = false;
+    bool m_placeWaits = false; // a row waits for its copy to end
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_work;     // the threads wait for a copy to make
+    std::condition_variable m_ended;    // a row waits for its copy
     std::vector<std::thread> m_workers; // last: joined before the rest goes
 };
 
