@@ -4,6 +4,7 @@
 #include "core/TextBridge.h"
 #include "migration/MigrationProgress.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tessary {
@@ -14,6 +15,12 @@ namespace {
 constexpr std::chrono::milliseconds kCountEvery(50);
 
 } // namespace
+
+int CopiesAhead::defaultThreads()
+{
+    const int processors = int(std::thread::hardware_concurrency());
+    return std::clamp(processors, 2, 4);
+}
 
 CopiesAhead::CopiesAhead(const std::atomic<bool> *stop, int threads)
     : m_stop(stop), m_threads(threads)

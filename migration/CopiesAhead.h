@@ -28,14 +28,17 @@ class CopiesAhead
 public:
     // stop (optional) cancels the running copies and every one still to come.
     // With no threads nothing is copied ahead.
-    explicit CopiesAhead(const std::atomic<bool> *stop = nullptr, int threads = kThreads);
+    explicit CopiesAhead(const std::atomic<bool> *stop = nullptr, int threads = defaultThreads());
     // Stops the pool; copies that no row placed are removed.
     ~CopiesAhead();
     CopiesAhead(const CopiesAhead &) = delete;
     CopiesAhead &operator=(const CopiesAhead &) = delete;
 
-    // Threads that copy at once, and copies that may wait for their row.
-    static constexpr int kThreads = 4;
+    // Threads that copy at once: one per processor, two to four. Copying a
+    // small file is mostly the processor's work, and a thread beyond the
+    // processors only adds switches between them.
+    static int defaultThreads();
+    // Copies that may wait for their row.
     static constexpr int kWindow = 32;
 
     // Queues a copy of source for target, or for another name in target's
