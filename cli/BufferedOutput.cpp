@@ -44,9 +44,11 @@ void BufferedOutput::write(const QString &text)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_failed)
         return;
-    m_lastWrite = Clock::now();
+    // Counted, not timed: a report writes hundreds of thousands of lines,
+    // and the sender only needs to see whether any came while it waited.
+    ++m_writes;
     if (m_buffer.isEmpty()) {
-        m_firstWaiting = m_lastWrite;
+        m_firstWaiting = Clock::now();
         m_wake.notify_one(); // the sender starts to watch the clock
     }
     // Encoded straight into the buffer: no UTF-8 copy of its own per line.
@@ -99,17 +101,25 @@ void BufferedOutput::flushLocked()
 void BufferedOutput::sendWhatWaited()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    std::uint64_t writesSeen = m_writes;
     while (!m_ending) {
         if (m_buffer.isEmpty() || m_failed) {
             m_wake.wait(lock);
+            writesSeen = m_writes;
             continue;
         }
-        const Clock::time_point due =
-            std::min(m_lastWrite + m_quiet, m_firstWaiting + m_longestWait);
-        if (Clock::now() >= due)
+        // What waits leaves once a whole quiet time passed without a write,
+        // or once its oldest line has waited the longest wait.
+        const Clock::time_point latest = m_firstWaiting + m_longestWait;
+        const Clock::time_point now = Clock::now();
+        if (now >= latest) {
             flushLocked();
-        else
-            m_wake.wait_until(lock, due);
+            continue;
+        }
+        writesSeen = m_writes;
+        m_wake.wait_until(lock, std::min(now + m_quiet, latest));
+        if (!m_ending && m_writes == writesSeen && Clock::now() >= now + m_quiet)
+            flushLocked();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -54,7 +55,7 @@ private:
     QStringEncoder m_encoder;
     QByteArray m_buffer;
     Clock::time_point m_firstWaiting; // when the oldest line in the buffer came
-    Clock::time_point m_lastWrite;
+    std::uint64_t m_writes = 0;       // writes so far
     bool m_failed = false;
     bool m_ending = false;
     QString m_error;

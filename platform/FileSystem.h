@@ -3,16 +3,44 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
+// The bytes of a file read whole. Its memory is not cleared before the
+// read fills it: a large collection would otherwise be written twice.
+class FileBytes
+{
+public:
+    const char *data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const char *begin() const { return m_data.get(); }
+    const char *end() const { return m_data.get() + m_size; }
+    std::string_view view() const { return {m_data.get(), m_size}; }
+    bool operator==(std::string_view other) const { return view() == other; }
+
+    // Room for at least room more bytes after the ones held, which stay;
+    // the reader writes them at tail() and counts them with took().
+    void makeRoom(std::size_t room);
+    std::size_t room() const { return m_capacity - m_size; }
+    char *tail() { return m_data.get() + m_size; }
+    void took(std::size_t bytes) { m_size += bytes; }
+    void clear();
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 struct ReadResult
 {
     bool ok = false;
-    std::string bytes;
+    FileBytes bytes;
     std::u16string error; // the system's reason, when !ok
 };
 

@@ -443,13 +443,12 @@ ReadResult readWholeFile(const std::u16string &path)
         return result;
     }
     // One byte more than the expected size, so that the end shows at once.
-    std::string &data = result.bytes;
-    data.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t used = 0;
+    FileBytes &data = result.bytes;
+    data.makeRoom(static_cast<std::size_t>(info.st_size) + 1);
     for (;;) {
-        if (used == data.size())
-            data.resize(data.size() * 2);
-        const ssize_t got = ::read(fd.get(), &data[used], data.size() - used);
+        if (data.room() == 0)
+            data.makeRoom(data.size());
+        const ssize_t got = ::read(fd.get(), data.tail(), data.room());
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -459,9 +458,8 @@ ReadResult readWholeFile(const std::u16string &path)
         }
         if (got == 0)
             break;
-        used += static_cast<std::size_t>(got);
+        data.took(static_cast<std::size_t>(got));
     }
-    data.resize(used);
     result.ok = true;
     return result;
 }

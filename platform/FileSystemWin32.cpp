@@ -244,26 +244,24 @@ ReadResult readWholeFile(const std::u16string &path)
         return result;
     }
     LARGE_INTEGER size;
-    std::string &data = result.bytes;
-    data.resize(::GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0
-                    ? static_cast<std::size_t>(size.QuadPart) + 1
-                    : 65536);
-    std::size_t used = 0;
+    FileBytes &data = result.bytes;
+    data.makeRoom(::GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0
+                      ? static_cast<std::size_t>(size.QuadPart) + 1
+                      : 65536);
     for (;;) {
-        if (used == data.size())
-            data.resize(data.size() * 2);
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(data.size() - used, ioPiece));
+        if (data.room() == 0)
+            data.makeRoom(data.size());
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(data.room(), ioPiece));
         DWORD got = 0;
-        if (!::ReadFile(file.get(), &data[used], piece, &got, nullptr)) {
+        if (!::ReadFile(file.get(), data.tail(), piece, &got, nullptr)) {
             result.error = systemErrorText(::GetLastError());
             data.clear();
             return result;
         }
         if (got == 0)
             break;
-        used += got;
+        data.took(got);
     }
-    data.resize(used);
     result.ok = true;
     return result;
 }
