@@ -38,8 +38,10 @@ public:
     // small file is mostly the processor's work, and a thread beyond the
     // processors only adds switches between them.
     static int defaultThreads();
-    // Copies that may wait for their row.
-    static constexpr int kWindow = 32;
+    // Copies that may wait for their row: enough for the threads to work on
+    // while the migration prepares its rows, few enough that the unnamed
+    // files held open stay far below a process's limit of open files.
+    static constexpr int kWindow = 128;
 
     // Queues a copy of source for target, or for another name in target's
     // folder, in the order the rows will ask for them. A second copy of the

@@ -338,22 +338,21 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
         if (!attempt.trees.contains(folder))
             attempt.trees.insert(folder, listFolderTree(folder, plan.targetFolder));
     }
-    QSet<QString> freeNames;
-    countWork(catalogue, attempt.trees, plan.targetFolder, targetEmpty, m_in.style, attempt.meter,
-              attempt.isFolder, freeNames);
-    attempt.names.freeAtStart(std::move(freeNames));
-    // The files that rows copy are copied ahead on a few threads; each takes
-    // its name when its row comes.
+    // The files that rows copy are copied ahead on a few threads, from here
+    // on, while the rest is prepared; each takes its name when its row
+    // comes. What the analysis found a file is taken for one: a copy that
+    // finds otherwise fails, and its row then copies as it would anyway.
     for (const TSource &item : catalogue.SourceList) {
-        const auto counted = attempt.isFolder.constFind(item.Filename);
-        if (isCopied(item) && !item.MovesWithFolder && counted != attempt.isFolder.constEnd() &&
-            !*counted)
+        if (isCopied(item) && !item.MovesWithFolder && !item.IsDirectory)
             attempt.ahead.add(item.Filename,
                               plan.targetFolder + nameInTarget(item.Filename, m_in.style));
     }
     attempt.ahead.start();
+    QSet<QString> freeNames;
+    countWork(catalogue, attempt.trees, plan.targetFolder, targetEmpty, m_in.style, attempt.meter,
+              attempt.isFolder, freeNames);
+    attempt.names.freeAtStart(std::move(freeNames));
     // Only the references change, wherever else the same path is spelled.
-    // Deciding which they are takes a while: the copies are under way by now.
     limitToReferences(attempt.text, catalogue, m_in.JSONfile.form(), m_in.style);
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
