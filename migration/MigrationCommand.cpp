@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <functional>
 
 namespace tessary {
 
@@ -338,19 +339,33 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
         if (!attempt.trees.contains(folder))
             attempt.trees.insert(folder, listFolderTree(folder, plan.targetFolder));
     }
-    // The files that rows copy are copied ahead on a few threads, from here
-    // on, while the rest is prepared; each takes its name when its row
-    // comes. What the analysis found a file is taken for one: a copy that
-    // finds otherwise fails, and its row then copies as it would anyway.
-    for (const TSource &item : catalogue.SourceList) {
-        if (isCopied(item) && !item.MovesWithFolder && !item.IsDirectory)
-            attempt.ahead.add(item.Filename,
-                              plan.targetFolder + nameInTarget(item.Filename, m_in.style));
-    }
-    attempt.ahead.start();
+    // The files that rows copy are copied ahead on a few threads; each takes
+    // its name when its row comes. Into an empty folder every file is
+    // copied, and the copies start at once, from what the analysis found to
+    // be files (a copy that finds otherwise fails, and its row copies as it
+    // would anyway), while the rest is prepared. Into a folder that holds
+    // files already only those whose names are free are copied ahead: the
+    // others are mostly there with the same content.
+    const auto copyAhead = [&](const std::function<bool(const TSource &)> &isFile) {
+        for (const TSource &item : catalogue.SourceList) {
+            if (isCopied(item) && !item.MovesWithFolder && isFile(item))
+                attempt.ahead.add(item.Filename,
+                                  plan.targetFolder + nameInTarget(item.Filename, m_in.style));
+        }
+        attempt.ahead.start();
+    };
+    if (targetEmpty)
+        copyAhead([](const TSource &item) { return !item.IsDirectory; });
     QSet<QString> freeNames;
     countWork(catalogue, attempt.trees, plan.targetFolder, targetEmpty, m_in.style, attempt.meter,
               attempt.isFolder, freeNames);
+    if (!targetEmpty) {
+        copyAhead([&](const TSource &item) {
+            const auto counted = attempt.isFolder.constFind(item.Filename);
+            return counted != attempt.isFolder.constEnd() && !*counted &&
+                   freeNames.contains(plan.targetFolder + nameInTarget(item.Filename, m_in.style));
+        });
+    }
     attempt.names.freeAtStart(std::move(freeNames));
     // Only the references change, wherever else the same path is spelled.
     limitToReferences(attempt.text, catalogue, m_in.JSONfile.form(), m_in.style);
