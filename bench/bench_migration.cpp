@@ -185,16 +185,25 @@ MigrationInputs manyFilesCollection(const QString &root)
     MigrationInputs in;
     in.catalogue.CollectionName = QStringLiteral("Show");
     QString json = QStringLiteral("{\"name\": \"Show\", \"sources\": [");
-    const auto addRow = [&](const QString &path, const QString &part) {
+    // Each path where the analysis reads a reference: only those are rewritten.
+    const auto addRow = [&](const QString &path, const QString &part, bool folder) {
         TSource &row = in.catalogue.SourceList.add();
         row.Filename = row.OBSPath = path;
         row.OBSFilePart = part;
         row.Valid = true;
-        json += QStringLiteral("{\"settings\": {\"file\": \"%1\"}},").arg(path);
+        row.IsDirectory = folder;
+        row.SourceType = folder ? QStringLiteral("slideshow") : QStringLiteral("image_source");
+        json += folder ? QStringLiteral("{\"id\": \"slideshow\", \"settings\": {\"files\": "
+                                        "[{\"value\": \"%1\"}]}},")
+                             .arg(path)
+                       : QStringLiteral("{\"id\": \"image_source\", \"settings\": {\"file\": "
+                                        "\"%1\"}},")
+                             .arg(path);
     };
-    addRow(root + QStringLiteral("/slides"), QStringLiteral("slides"));
+    addRow(root + QStringLiteral("/slides"), QStringLiteral("slides"), true);
     for (int i = 0; i < kSmallFiles; ++i)
-        addRow(root + QStringLiteral("/single/f%1.png").arg(i), QStringLiteral("f%1.png").arg(i));
+        addRow(root + QStringLiteral("/single/f%1.png").arg(i), QStringLiteral("f%1.png").arg(i),
+               false);
     json.chop(1);
     json += QStringLiteral("], \"transitions\": []}");
     in.JSONfile = HeldText(json, TextEncoding::Ansi);

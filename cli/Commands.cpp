@@ -35,6 +35,26 @@ QString nativeAbsolute(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// Hands each line on made visible and ended with "\n", in one text that is
+// used again for every line: a report or a log has thousands.
+class LineOut
+{
+public:
+    explicit LineOut(const OutputSink &out) : m_out(out) {}
+
+    void operator()(const QString &line)
+    {
+        m_line.resize(0);
+        m_line += visibleControls(line);
+        m_line += u'\n';
+        m_out(m_line);
+    }
+
+private:
+    const OutputSink &m_out;
+    QString m_line;
+};
+
 CommandResult unusableCollection(const OpenedCollection &opened)
 {
     CommandResult result;
@@ -64,8 +84,9 @@ CommandResult runReport(const QString &file, const OutputSink &out)
     if (std::optional<CommandResult> unusable = openInto(loaded, file))
         return *unusable;
     const Catalogue &catalogue = loaded.catalogue();
+    LineOut lines(out);
     WriteReport(catalogue, loaded.path(), loaded.text().form(), hostPathStyle(),
-                [&out](const QString &line) { out(visibleControls(line) + QLatin1Char('\n')); });
+                [&lines](const QString &line) { lines(line); });
     CommandResult result;
     result.exitStatus = catalogue.ErrorCount() == 0 ? AllItemsPresent : ItemsMissing;
     return result;
@@ -83,8 +104,9 @@ CommandResult migrateOrPack(const QString &file, const QString &targetFolder, bo
         return *unusable;
 
     const platform::SystemClock clock;
+    LineOut lines(out);
     TimestampedLog log(clock, fromU16(platform::regionalTimeSeparator()),
-                       [&out](const QString &line) { out(visibleControls(line) + u'\n'); });
+                       [&lines](const QString &line) { lines(line); });
     const MigrationKind kind = !pack                           ? MigrationKind::Migrate
                                : isBundleArchive(targetFolder) ? MigrationKind::PackIntoFile
                                                                : MigrationKind::Pack;

@@ -13,13 +13,13 @@ namespace tessary::cli {
 
 // text with every control character (C0, DEL, C1) as a visible escape: one
 // value, or one line, that stays on its line.
-QString visibleControls(QStringView text);
+QString visibleControls(const QString &text);
 
 // Each line made visible on its own, each ended with "\n".
 QString visibleLines(const QStringList &lines);
 
 // Output already made of lines: every control character but the line
 // breaks between them made visible.
-QString terminalSafe(QStringView output);
+QString terminalSafe(const QString &output);
 
 } // namespace tessary::cli

@@ -36,17 +36,13 @@ int main(int argc, char *argv[])
     tessary::cli::BufferedOutput out(stdout);
     const tessary::cli::CommandLine commandLine =
         tessary::cli::parseCommandLine(app.arguments().mid(1));
-    // A report is gathered into few writes; the log of a command that copies
-    // or writes files goes out line by line, so that a reader (or a script
-    // that stops it) sees each step as it happens.
-    const bool gathered = commandLine.action == tessary::cli::CommandLine::Action::Report;
+    // Every output is gathered into few writes, a migration's log too: one
+    // write per line would cost more than the copies of small files. A line
+    // still leaves within a moment by itself (see BufferedOutput), so a
+    // reader, or a script that stops the command, sees each step while it
+    // runs; a stop ends the command in order, and the rest leaves below.
     const tessary::cli::CommandResult result = tessary::cli::runCommand(
-        commandLine,
-        [&out, gathered](const QString &text) {
-            out.write(tessary::cli::terminalSafe(text));
-            if (!gathered)
-                out.flush();
-        },
+        commandLine, [&out](const QString &text) { out.write(tessary::cli::terminalSafe(text)); },
         &stops);
     out.write(tessary::cli::terminalSafe(result.standardOutput));
     out.flush();

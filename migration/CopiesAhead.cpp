@@ -3,10 +3,8 @@
 #include "core/PathParts.h"
 #include "core/TextBridge.h"
 #include "migration/MigrationProgress.h"
-#include "platform/FileSystem.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include <algorithm>
 #include <chrono>
 
 namespace tessary {
@@ -17,6 +15,12 @@ namespace {
 constexpr std::chrono::milliseconds kCountEvery(50);
 
 } // namespace
+
+int CopiesAhead::defaultThreads()
+{
+    const int processors = int(std::thread::hardware_concurrency());
+    return std::clamp(processors, 2, 4);
+}
 
 CopiesAhead::CopiesAhead(const std::atomic<bool> *stop, int threads)
     : m_stop(stop), m_threads(threads)
@@ -30,7 +34,7 @@ CopiesAhead::~CopiesAhead()
         for (const std::unique_ptr<Job> &job : m_jobs)
             job->dropped = true;
     }
-    m_changed.notify_all();
+    m_work.notify_all();
     for (std::thread &worker : m_workers)
         worker.join();
     for (const std::unique_ptr<Job> &job : m_jobs)
@@ -61,12 +65,9 @@ void CopiesAhead::start()
 
 void CopiesAhead::work()
 {
-    const QString prefix = fromU16(std::u16string(platform::partialFilePrefix)) +
-                           QString::number(QCoreApplication::applicationPid()) + u'-' +
-                           QString::number(quintptr(this), 16) + u'-';
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
+        m_work.wait(lock, [this] {
             return m_ending ||
                    (m_nextToRun < m_jobs.size() && m_nextToRun < m_nextToPlace + kWindow);
         });
@@ -77,24 +78,31 @@ void CopiesAhead::work()
             continue;
         if (stopRequested()) {
             job.state = State::Failed;
-            m_changed.notify_all();
+            jobEnded();
             continue;
         }
         job.state = State::Running;
-        job.partial = job.folder + prefix + QString::number(m_names++);
         lock.unlock();
         const platform::CopyProgress progress = [this, &job](std::uint64_t done) {
             job.bytes = done;
             return !job.dropped && !stopRequested();
         };
-        const bool copied = platform::copyFile(toU16(job.source), toU16(job.partial), progress,
-                                               platform::ExistingTarget::Keep);
+        platform::StagedCopy copy =
+            platform::StagedCopy::make(toU16(job.source), toU16(job.folder), progress);
         lock.lock();
-        job.state = copied ? State::Done : State::Failed;
-        if (copied && job.dropped)
+        job.state = copy.ready() ? State::Done : State::Failed;
+        job.copy = std::move(copy);
+        if (job.state == State::Done && job.dropped)
             drop(job);
-        m_changed.notify_all();
+        jobEnded();
     }
+}
+
+void CopiesAhead::jobEnded()
+{
+    // Only a row that waits for its copy wants to hear of it.
+    if (m_placeWaits)
+        m_ended.notify_one();
 }
 
 void CopiesAhead::drop(Job &job)
@@ -107,7 +115,7 @@ void CopiesAhead::drop(Job &job)
         job.dropped = true; // its thread cancels the copy
         break;
     case State::Done:
-        QFile::remove(job.partial);
+        job.copy = platform::StagedCopy(); // removes it
         job.state = State::Dropped;
         break;
     case State::Failed:
@@ -129,23 +137,29 @@ CopiesAhead::Placed CopiesAhead::place(const QString &source, const QString &tar
     // for theirs are not needed.
     for (std::size_t skipped = m_nextToPlace; skipped < index; ++skipped)
         drop(*m_jobs[skipped]);
+    // Threads that wait for room in the window hear that it moved on; the
+    // others have work and need no wake-up.
+    const bool windowWasFull = m_nextToRun >= m_nextToPlace + kWindow;
     m_nextToPlace = index + 1;
     Job &job = *m_jobs[index];
     if (index >= m_nextToRun) {
         // Not started yet: copied where it is asked for, at once.
         for (std::size_t skipped = m_nextToRun; skipped <= index; ++skipped)
             drop(*m_jobs[skipped]);
-        m_changed.notify_all();
+        m_work.notify_all();
         return Placed::NotAhead;
     }
-    m_changed.notify_all(); // the window moved on
+    if (windowWasFull)
+        m_work.notify_all();
     while (job.state == State::Running) {
         if (meter) {
             lock.unlock();
             meter->fileBytes(job.bytes);
             lock.lock();
         }
-        m_changed.wait_for(lock, kCountEvery);
+        m_placeWaits = true;
+        m_ended.wait_for(lock, kCountEvery);
+        m_placeWaits = false;
     }
     bytes = job.bytes;
     if (job.state != State::Done) {
@@ -153,7 +167,7 @@ CopiesAhead::Placed CopiesAhead::place(const QString &source, const QString &tar
         // failure is met, and told, as it would be without copies ahead.
         return stopRequested() ? Placed::Stopped : Placed::NotAhead;
     }
-    const QString partial = job.partial;
+    platform::StagedCopy copy = std::move(job.copy);
     job.state = State::Dropped; // the row takes it over
     lock.unlock();
 
@@ -161,20 +175,16 @@ CopiesAhead::Placed CopiesAhead::place(const QString &source, const QString &tar
     // stop it brings about comes before the name.
     if (meter)
         meter->fileBytes(bytes);
-    if (stopRequested()) {
-        QFile::remove(partial);
-        return Placed::Stopped;
-    }
-    switch (platform::renameNoReplace(toU16(partial), toU16(target))) {
+    if (stopRequested())
+        return Placed::Stopped; // the copy goes with it
+    switch (copy.name(toU16(target))) {
     case platform::NoReplaceRename::Renamed:
         return Placed::Copied;
     case platform::NoReplaceRename::NameTaken:
-        QFile::remove(partial);
         return Placed::NameTaken;
     case platform::NoReplaceRename::Failed:
         break;
     }
-    QFile::remove(partial);
     return Placed::NotAhead;
 }
 

@@ -1,10 +1,13 @@
 // Copies of many small files made ahead of the row that places them, on a
-// small pool of threads. Each copy is written under a partial name in the
-// folder its target lies in and takes its real name only when the migration
-// reaches its row, with a rename that never replaces: the names, the log, the
-// progress and a stop come in row order, exactly as if one file were copied
-// after another, while the disk already works on the next ones.
+// small pool of threads. Each copy waits, complete, in the folder its target
+// lies in (unnamed where the system allows, else under a partial name) and
+// takes its real name only when the migration reaches its row, with one call
+// that never replaces: the names, the log, the progress and a stop come in
+// row order, exactly as if one file were copied after another, while the
+// disk already works on the next ones.
 #pragma once
+
+#include "platform/FileSystem.h"
 
 #include <QHash>
 #include <QString>
@@ -25,15 +28,20 @@ class CopiesAhead
 public:
     // stop (optional) cancels the running copies and every one still to come.
     // With no threads nothing is copied ahead.
-    explicit CopiesAhead(const std::atomic<bool> *stop = nullptr, int threads = kThreads);
+    explicit CopiesAhead(const std::atomic<bool> *stop = nullptr, int threads = defaultThreads());
     // Stops the pool; copies that no row placed are removed.
     ~CopiesAhead();
     CopiesAhead(const CopiesAhead &) = delete;
     CopiesAhead &operator=(const CopiesAhead &) = delete;
 
-    // Threads that copy at once, and copies that may wait for their row.
-    static constexpr int kThreads = 4;
-    static constexpr int kWindow = 32;
+    // Threads that copy at once: one per processor, two to four. Copying a
+    // small file is mostly the processor's work, and a thread beyond the
+    // processors only adds switches between them.
+    static int defaultThreads();
+    // Copies that may wait for their row: enough for the threads to work on
+    // while the migration prepares its rows, few enough that the unnamed
+    // files held open stay far below a process's limit of open files.
+    static constexpr int kWindow = 128;
 
     // Queues a copy of source for target, or for another name in target's
     // folder, in the order the rows will ask for them. A second copy of the
@@ -69,13 +77,15 @@ private:
     {
         QString source;
         QString folder;
-        QString partial; // where the copy lies while it waits for its row
+        platform::StagedCopy copy; // the complete copy, waiting for its row
         State state = State::Queued;
         std::atomic<bool> dropped{false};
         std::atomic<std::uint64_t> bytes{0};
     };
 
     void work();
+    // A copy ended, done or failed (the lock held).
+    void jobEnded();
     bool stopRequested() const { return m_stop && m_stop->load(); }
     // Drops job (the lock held): a finished copy is removed, a running one
     // cancelled and removed by its thread.
@@ -87,10 +97,11 @@ private:
     QHash<QString, std::size_t> m_queued; // source and folder -> their job
     std::size_t m_nextToRun = 0;          // the first job no thread took yet
     std::size_t m_nextToPlace = 0;        // the first job no row asked for yet
-    unsigned m_names = 0;                 // partial names given so far
     bool m_ending = false;
+    bool m_placeWaits = false; // a row waits for its copy to end
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_work;     // the threads wait for a copy to make
+    std::condition_variable m_ended;    // a row waits for its copy
     std::vector<std::thread> m_workers; // last: joined before the rest goes
 };
 

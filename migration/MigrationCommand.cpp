@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <functional>
 
 namespace tessary {
 
@@ -68,8 +69,10 @@ bool liesIn(const QString &targetFolder, const QString &path, PathStyle style)
 // copied path was found to be, so the copy need not look again; freeNames
 // gets the names in the target folder that copies would take and that
 // nothing has yet, so that choosing them needs no second look either.
+// targetEmpty: the target folder holds nothing, so every name in it is free
+// without a look of its own.
 void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &trees,
-               const QString &targetFolder, PathStyle style, ProgressMeter &meter,
+               const QString &targetFolder, bool targetEmpty, PathStyle style, ProgressMeter &meter,
                QHash<QString, bool> &isFolder, QSet<QString> &freeNames)
 {
     int files = 0;
@@ -96,8 +99,9 @@ void countWork(const Catalogue &catalogue, const QHash<QString, FolderTree> &tre
         // the path cannot lie there, and the name is free.
         const QString name = nameInTarget(source.Filename, style);
         const QString there = targetFolder + name;
-        const bool free = !leadsOutside(name) && there != source.Filename &&
-                          platform::pathKind(toU16(there)) == platform::PathKind::Missing;
+        const bool free =
+            !leadsOutside(name) && there != source.Filename &&
+            (targetEmpty || platform::pathKind(toU16(there)) == platform::PathKind::Missing);
         if (free)
             freeNames.insert(there);
         else if (liesIn(targetFolder, source.Filename, style)) {
@@ -277,8 +281,6 @@ struct MigrationCommand::Attempt
           names(plan.targetFolder, in.style), ahead(&stop, in.copyThreads)
     {
         outcome.targetFolder = plan.targetFolder;
-        // Only the references change, wherever else the same path is spelled.
-        limitToReferences(text, in.catalogue, in.JSONfile.form(), in.style);
     }
 
     const MigrationPlan &plan;
@@ -324,6 +326,9 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
     const int leftovers = platform::removePartialCopies(toU16(plan.targetFolder));
     if (leftovers > 0)
         log(unfinishedCopiesRemovedLine(leftovers, QStringLiteral("  ")));
+    // Names in another host's style are no paths inside the folder here.
+    const bool targetEmpty =
+        m_in.style == hostPathStyle() && platform::folderIsEmpty(toU16(plan.targetFolder));
     for (const TSource &item : catalogue.SourceList) {
         if (!isCopied(item) || !item.MovesWithFolder)
             continue;
@@ -331,20 +336,36 @@ MigrationOutcome MigrationCommand::executeInFolder(const MigrationPlan &plan,
         if (!attempt.trees.contains(folder))
             attempt.trees.insert(folder, listFolderTree(folder, plan.targetFolder));
     }
-    QSet<QString> freeNames;
-    countWork(catalogue, attempt.trees, plan.targetFolder, m_in.style, attempt.meter,
-              attempt.isFolder, freeNames);
-    attempt.names.freeAtStart(std::move(freeNames));
     // The files that rows copy are copied ahead on a few threads; each takes
-    // its name when its row comes.
-    for (const TSource &item : catalogue.SourceList) {
-        const auto counted = attempt.isFolder.constFind(item.Filename);
-        if (isCopied(item) && !item.MovesWithFolder && counted != attempt.isFolder.constEnd() &&
-            !*counted)
-            attempt.ahead.add(item.Filename,
-                              plan.targetFolder + nameInTarget(item.Filename, m_in.style));
+    // its name when its row comes. Into an empty folder every file is
+    // copied, and the copies start at once, from what the analysis found to
+    // be files (a copy that finds otherwise fails, and its row copies as it
+    // would anyway), while the rest is prepared. Into a folder that holds
+    // files already only those whose names are free are copied ahead: the
+    // others are mostly there with the same content.
+    const auto copyAhead = [&](const std::function<bool(const TSource &)> &isFile) {
+        for (const TSource &item : catalogue.SourceList) {
+            if (isCopied(item) && !item.MovesWithFolder && isFile(item))
+                attempt.ahead.add(item.Filename,
+                                  plan.targetFolder + nameInTarget(item.Filename, m_in.style));
+        }
+        attempt.ahead.start();
+    };
+    if (targetEmpty)
+        copyAhead([](const TSource &item) { return !item.IsDirectory; });
+    QSet<QString> freeNames;
+    countWork(catalogue, attempt.trees, plan.targetFolder, targetEmpty, m_in.style, attempt.meter,
+              attempt.isFolder, freeNames);
+    if (!targetEmpty) {
+        copyAhead([&](const TSource &item) {
+            const auto counted = attempt.isFolder.constFind(item.Filename);
+            return counted != attempt.isFolder.constEnd() && !*counted &&
+                   freeNames.contains(plan.targetFolder + nameInTarget(item.Filename, m_in.style));
+        });
     }
-    attempt.ahead.start();
+    attempt.names.freeAtStart(std::move(freeNames));
+    // Only the references change, wherever else the same path is spelled.
+    limitToReferences(attempt.text, catalogue, m_in.JSONfile.form(), m_in.style);
 
     for (int row = 1; row <= catalogue.SourceCount(); ++row) {
         const TSource &item = catalogue.SourceList[row];

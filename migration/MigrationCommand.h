@@ -61,7 +61,7 @@ struct MigrationInputs
     QString archiveFile = {};
     // Files copied at once: each is copied ahead of its row and takes its
     // name when the row comes. 0 copies each file when its row comes.
-    int copyThreads = CopiesAhead::kThreads;
+    int copyThreads = CopiesAhead::defaultThreads();
 };
 
 // What the questions decided; execute() carries on from here.

@@ -43,7 +43,12 @@ void TimestampedLog::LogmeMig(const QString &MyMessage)
             m_stampedAt = at;
             m_stamp = formatLogLine(at, m_timeSeparator, QString());
         }
-        m_sink(m_stamp + MyMessage);
+        // One text for every line: a sink that keeps the line shares it, and
+        // the next line then takes a text of its own.
+        m_line.resize(0);
+        m_line += m_stamp;
+        m_line += MyMessage;
+        m_sink(m_line);
     }
     Logme(MyMessage);
 }

@@ -50,6 +50,7 @@ private:
     LineSink m_sink;
     platform::LocalDateTime m_stampedAt; // the moment m_stamp shows
     QString m_stamp;
+    QString m_line;
 };
 
 } // namespace tessary

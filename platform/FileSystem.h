@@ -3,16 +3,44 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
+// The bytes of a file read whole. Its memory is not cleared before the
+// read fills it: a large collection would otherwise be written twice.
+class FileBytes
+{
+public:
+    const char *data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const char *begin() const { return m_data.get(); }
+    const char *end() const { return m_data.get() + m_size; }
+    std::string_view view() const { return {m_data.get(), m_size}; }
+    bool operator==(std::string_view other) const { return view() == other; }
+
+    // Room for at least room more bytes after the ones held, which stay;
+    // the reader writes them at tail() and counts them with took().
+    void makeRoom(std::size_t room);
+    std::size_t room() const { return m_capacity - m_size; }
+    char *tail() { return m_data.get() + m_size; }
+    void took(std::size_t bytes) { m_size += bytes; }
+    void clear();
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 struct ReadResult
 {
     bool ok = false;
-    std::string bytes;
+    FileBytes bytes;
     std::u16string error; // the system's reason, when !ok
 };
 
@@ -61,6 +89,10 @@ struct FolderListing
 // lists them: no folders, no hidden and no system files, no unfinished copy.
 // subfolders gets the names of the folders beside them.
 FolderListing listPlainFiles(const std::u16string &folder);
+
+// True when folder can be read and holds no entry at all, hidden ones and
+// partial files included: then no name in it is taken.
+bool folderIsEmpty(const std::u16string &folder);
 
 // Creates folder and every missing parent. True when it exists afterwards.
 bool createFolderPath(const std::u16string &folder);
@@ -127,6 +159,40 @@ enum class NoReplaceRename
 // without MOVEFILE_REPLACE_EXISTING). error gets the reason on failure.
 NoReplaceRename renameNoReplace(const std::u16string &from, const std::u16string &to,
                                 std::u16string *error = nullptr);
+
+// A copy made ahead of the moment it takes its name. The complete copy
+// (bytes, permissions, times) waits without a name where the system allows
+// it (Linux: an unnamed file in the folder, of which a killed process leaves
+// nothing), else under a partial name (see partialFilePrefix) in the folder.
+// name() then gives it its real name with one call that never replaces.
+// What is not named goes with the object.
+class StagedCopy
+{
+public:
+    StagedCopy() = default;
+    ~StagedCopy();
+    StagedCopy(StagedCopy &&other) noexcept;
+    StagedCopy &operator=(StagedCopy &&other) noexcept;
+    StagedCopy(const StagedCopy &) = delete;
+    StagedCopy &operator=(const StagedCopy &) = delete;
+
+    // Copies from into folder (ending with a separator). The result is
+    // ready() exactly when the copy is complete; a failed or cancelled copy
+    // leaves nothing behind.
+    static StagedCopy make(const std::u16string &from, const std::u16string &folder,
+                           const CopyProgress &progress = {});
+
+    bool ready() const;
+    // Gives the copy the name to, in the folder it was made in, unless the
+    // name is taken. Afterwards the object holds nothing, whatever the result.
+    NoReplaceRename name(const std::u16string &to, std::u16string *error = nullptr);
+
+private:
+    void discard();
+
+    std::intptr_t m_file = -1; // the open unnamed file, where there is one
+    std::u16string m_partial;  // the partial name, where the copy has one
+};
 
 // How two files (links followed) compare.
 enum class Likeness

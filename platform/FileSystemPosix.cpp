@@ -16,6 +16,7 @@
 #include <sys/types.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifdef __linux__
@@ -81,6 +82,8 @@ public:
 
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release() { return std::exchange(fd_, -1); }
 
     // Closes now; false when the system reports that buffered writes failed.
     bool close()
@@ -440,13 +443,12 @@ ReadResult readWholeFile(const std::u16string &path)
         return result;
     }
     // One byte more than the expected size, so that the end shows at once.
-    std::string &data = result.bytes;
-    data.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t used = 0;
+    FileBytes &data = result.bytes;
+    data.makeRoom(static_cast<std::size_t>(info.st_size) + 1);
     for (;;) {
-        if (used == data.size())
-            data.resize(data.size() * 2);
-        const ssize_t got = ::read(fd.get(), &data[used], data.size() - used);
+        if (data.room() == 0)
+            data.makeRoom(data.size());
+        const ssize_t got = ::read(fd.get(), data.tail(), data.room());
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -456,9 +458,8 @@ ReadResult readWholeFile(const std::u16string &path)
         }
         if (got == 0)
             break;
-        used += static_cast<std::size_t>(got);
+        data.took(static_cast<std::size_t>(got));
     }
-    data.resize(used);
     result.ok = true;
     return result;
 }
@@ -545,6 +546,32 @@ FolderListing listPlainFiles(const std::u16string &folder)
     ::closedir(dir);
     listing.ok = listing.error.empty();
     return listing;
+}
+
+bool folderIsEmpty(const std::u16string &folder)
+{
+    std::string native;
+    if (toNative(folder, native) != 0)
+        return false;
+    DIR *dir = ::opendir(native.empty() ? "." : native.c_str());
+    if (!dir)
+        return false;
+    bool empty = true;
+    for (;;) {
+        errno = 0;
+        const struct dirent *entry = ::readdir(dir);
+        if (!entry) {
+            empty = empty && errno == 0;
+            break;
+        }
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty;
 }
 
 bool createFolderPath(const std::u16string &folder)
@@ -663,6 +690,88 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
         return false;
     }
     return true;
+}
+
+StagedCopy StagedCopy::make(const std::u16string &from, const std::u16string &folder,
+                            const CopyProgress &progress)
+{
+    StagedCopy staged;
+    std::string source;
+    std::string native;
+    if (toNative(from, source) != 0 || toNative(folder, native) != 0)
+        return staged;
+#if defined(__linux__) && defined(O_TMPFILE)
+    // Unnamed until its name is given: one call then, where a partial name
+    // would cost a second name and a rename.
+    FileDescriptor in(openRetrying(source, O_RDONLY));
+    struct stat sourceInfo;
+    if (!in || ::fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
+        return staged;
+    const mode_t mode = sourceInfo.st_mode & 0777;
+    FileDescriptor out(
+        openRetrying(native.empty() ? std::string(".") : native, O_TMPFILE | O_WRONLY, mode));
+    if (out) {
+        // A failed, cancelled or throwing copy leaves only the unnamed file,
+        // which the descriptor's end frees.
+        if (!copyContents(in.get(), out.get(), static_cast<std::uint64_t>(sourceInfo.st_size),
+                          progress))
+            return staged;
+        ::fchmod(out.get(), mode);
+        copyTimes(out.get(), sourceInfo);
+        staged.m_file = out.release();
+        return staged;
+    }
+#endif
+    const std::u16string partial = folder + decodeUtf8(partialName());
+    if (copyFile(from, partial, progress, ExistingTarget::Keep))
+        staged.m_partial = partial;
+    return staged;
+}
+
+NoReplaceRename StagedCopy::name(const std::u16string &to, std::u16string *error)
+{
+    const auto failed = [error](int code) {
+        if (error)
+            *error = errorText(code);
+        return NoReplaceRename::Failed;
+    };
+    std::string target;
+    const int invalid = toNative(to, target);
+    if (m_file >= 0) {
+        FileDescriptor file(static_cast<int>(std::exchange(m_file, -1)));
+        if (invalid)
+            return failed(invalid);
+        // linkat() never replaces. Without /proc the name cannot be given
+        // this way: the caller then copies again, the usual way.
+        const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return errno == EEXIST ? NoReplaceRename::NameTaken : failed(errno);
+        // Some file systems report failed writes only when the file closes.
+        if (!file.close()) {
+            const int code = errno;
+            ::unlink(target.c_str());
+            return failed(code);
+        }
+        return NoReplaceRename::Renamed;
+    }
+    if (m_partial.empty())
+        return failed(ENOENT);
+    std::string partial;
+    toNative(std::exchange(m_partial, std::u16string()), partial);
+    const NoReplaceRename result =
+        invalid ? failed(invalid) : renameNoReplaceNative(partial, target, error);
+    if (result != NoReplaceRename::Renamed)
+        ::unlink(partial.c_str());
+    return result;
+}
+
+void StagedCopy::discard()
+{
+    if (m_file >= 0)
+        ::close(static_cast<int>(std::exchange(m_file, -1)));
+    std::string partial;
+    if (!m_partial.empty() && toNative(std::exchange(m_partial, std::u16string()), partial) == 0)
+        ::unlink(partial.c_str());
 }
 
 int removePartialCopies(const std::u16string &folder)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -244,26 +245,24 @@ ReadResult readWholeFile(const std::u16string &path)
         return result;
     }
     LARGE_INTEGER size;
-    std::string &data = result.bytes;
-    data.resize(::GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0
-                    ? static_cast<std::size_t>(size.QuadPart) + 1
-                    : 65536);
-    std::size_t used = 0;
+    FileBytes &data = result.bytes;
+    data.makeRoom(::GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0
+                      ? static_cast<std::size_t>(size.QuadPart) + 1
+                      : 65536);
     for (;;) {
-        if (used == data.size())
-            data.resize(data.size() * 2);
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(data.size() - used, ioPiece));
+        if (data.room() == 0)
+            data.makeRoom(data.size());
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(data.room(), ioPiece));
         DWORD got = 0;
-        if (!::ReadFile(file.get(), &data[used], piece, &got, nullptr)) {
+        if (!::ReadFile(file.get(), data.tail(), piece, &got, nullptr)) {
             result.error = systemErrorText(::GetLastError());
             data.clear();
             return result;
         }
         if (got == 0)
             break;
-        used += got;
+        data.took(got);
     }
-    data.resize(used);
     result.ok = true;
     return result;
 }
@@ -359,6 +358,31 @@ FolderListing listPlainFiles(const std::u16string &folder)
     return listing;
 }
 
+bool folderIsEmpty(const std::u16string &folder)
+{
+    std::wstring pattern;
+    if (!toWidePath(folder, pattern))
+        return false;
+    if (!isSeparator(pattern.back()) && pattern.back() != L':')
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return false; // unreadable, or a drive's root without a single entry
+    bool empty = true;
+    do {
+        if (std::wcscmp(entry.cFileName, L".") != 0 && std::wcscmp(entry.cFileName, L"..") != 0) {
+            empty = false;
+            break;
+        }
+    } while (::FindNextFileW(search, &entry));
+    // A listing cut short by an error proves nothing.
+    empty = empty && ::GetLastError() == ERROR_NO_MORE_FILES;
+    ::FindClose(search);
+    return empty;
+}
+
 bool createFolderPath(const std::u16string &folder)
 {
     std::wstring path;
@@ -430,6 +454,37 @@ bool copyFile(const std::u16string &from, const std::u16string &to, const CopyPr
     if (progress)
         progress(fileSize(target));
     return true;
+}
+
+StagedCopy StagedCopy::make(const std::u16string &from, const std::u16string &folder,
+                            const CopyProgress &progress)
+{
+    // Windows has no unnamed files: the copy waits under a partial name.
+    StagedCopy staged;
+    const std::u16string partial = folder + detail::fromWide(partialName());
+    if (copyFile(from, partial, progress, ExistingTarget::Keep))
+        staged.m_partial = partial;
+    return staged;
+}
+
+NoReplaceRename StagedCopy::name(const std::u16string &to, std::u16string *error)
+{
+    const std::u16string partial = std::exchange(m_partial, std::u16string());
+    if (partial.empty()) {
+        if (error)
+            *error = systemErrorText(ERROR_FILE_NOT_FOUND);
+        return NoReplaceRename::Failed;
+    }
+    const NoReplaceRename result = renameNoReplace(partial, to, error);
+    if (result != NoReplaceRename::Renamed)
+        ::DeleteFileW(detail::toWide(partial).c_str());
+    return result;
+}
+
+void StagedCopy::discard()
+{
+    if (!m_partial.empty())
+        ::DeleteFileW(detail::toWide(std::exchange(m_partial, std::u16string())).c_str());
 }
 
 int removePartialCopies(const std::u16string &folder)

@@ -13,7 +13,9 @@ namespace {
 const QString kBlank = QStringLiteral(" ");
 const QString kSeparator = QString(84, QLatin1Char('='));
 
-// Hands each line on as it is made.
+// Hands each line on as it is made. A line made of parts is joined in one
+// text that serves every line: a report of a large show has hundreds of
+// thousands, and a sink that writes them out keeps none.
 class LineOut
 {
 public:
@@ -23,9 +25,16 @@ public:
         m_sink(line);
         return *this;
     }
+    void join(QLatin1String label, QStringView value, QLatin1String end = {})
+    {
+        m_line.resize(0);
+        m_line.append(label).append(value).append(end);
+        m_sink(m_line);
+    }
 
 private:
     const ReportLineSink &m_sink;
+    QString m_line;
 };
 
 void addHeading(LineOut &lines, const QString &title)
@@ -73,8 +82,13 @@ AnalysisReport MakeReport(const Catalogue &catalogue, const QString &loadedFile,
                           const TextForm &readAs, PathStyle style)
 {
     QStringList lines;
-    AnalysisReport report = WriteReport(catalogue, loadedFile, readAs, style,
-                                        [&lines](const QString &line) { lines << line; });
+    // Each line kept in a text of its own size, not in the one WriteReport
+    // joins its lines in.
+    AnalysisReport report =
+        WriteReport(catalogue, loadedFile, readAs, style, [&lines](const QString &line) {
+            lines << line;
+            lines.last().squeeze();
+        });
     report.lines = std::move(lines);
     return report;
 }
@@ -85,17 +99,17 @@ AnalysisReport WriteReport(const Catalogue &catalogue, const QString &loadedFile
     AnalysisReport report;
     LineOut lines(sink);
 
-    lines << QStringLiteral("Name of scene collection is \"") +
-                 utf8Repair(catalogue.CollectionName, readAs) + QLatin1Char('"');
+    lines.join(QLatin1String("Name of scene collection is \""),
+               utf8Repair(catalogue.CollectionName, readAs), QLatin1String("\""));
     lines << QStringLiteral("File name is ") + loadedFile;
     lines << kBlank;
 
     addHeading(lines, QStringLiteral("=  Scenes and associated sources"));
     if (sceneListingWanted(catalogue)) {
         for (const TScene &scene : catalogue.SceneList) {
-            lines << QStringLiteral("Scene \"") + scene.Name + QLatin1Char('"');
+            lines.join(QLatin1String("Scene \""), scene.Name, QLatin1String("\""));
             for (const TSourceInfo &item : scene.Sources)
-                lines << QStringLiteral("    Source \"") + item.Source + QLatin1Char('"');
+                lines.join(QLatin1String("    Source \""), item.Source, QLatin1String("\""));
             lines << kBlank;
         }
     }
@@ -107,10 +121,10 @@ AnalysisReport WriteReport(const Catalogue &catalogue, const QString &loadedFile
     DistinctList folders(report.Folderlist);
     DistinctList types(report.Typelist);
     for (const TSource &row : catalogue.SourceList) {
-        lines << QStringLiteral("Item name: ") + row.Name;
-        lines << QStringLiteral("   File: ") + row.Filename;
-        lines << QStringLiteral("   Type: ") + row.SourceType;
-        lines << QStringLiteral("   Used in: ") + row.Scenes;
+        lines.join(QLatin1String("Item name: "), row.Name);
+        lines.join(QLatin1String("   File: "), row.Filename);
+        lines.join(QLatin1String("   Type: "), row.SourceType);
+        lines.join(QLatin1String("   Used in: "), row.Scenes);
         lines << (row.Valid ? QStringLiteral("   Status: OK - item exists")
                             : QStringLiteral("   Status: -------> ERROR - item not found"));
         if (row.NoAnswer)
@@ -126,7 +140,7 @@ AnalysisReport WriteReport(const Catalogue &catalogue, const QString &loadedFile
 
     addHeading(lines, QStringLiteral("=  Folders in use for media files"));
     for (const QString &folder : report.Folderlist)
-        lines << QStringLiteral("Folder: ") + folder;
+        lines.join(QLatin1String("Folder: "), folder);
     lines << kBlank
           << QStringLiteral("Total number of folders that host media files: ") +
                  QString::number(report.Folderlist.size())
@@ -135,7 +149,7 @@ AnalysisReport WriteReport(const Catalogue &catalogue, const QString &loadedFile
     lines << kBlank;
     addHeading(lines, QStringLiteral("=  Media source types used"));
     for (const QString &type : report.Typelist)
-        lines << QStringLiteral("Type: ") + type;
+        lines.join(QLatin1String("Type: "), type);
     lines << kBlank
           << QStringLiteral("Total number of media source types used: ") +
                  QString::number(report.Typelist.size())

@@ -98,7 +98,7 @@ TEST_F(CopiesAheadTest, EverythingIsAsWhenOneFileIsCopiedAfterAnother)
     EXPECT_EQ(oneByOne.files.value("taken (2).png"), "new bytes");
     EXPECT_EQ(oneByOne.files.value("slides/s11.png").size(), 60000);
 
-    for (const int threads : {1, CopiesAhead::kThreads}) {
+    for (const int threads : {1, 4}) {
         SCOPED_TRACE(threads);
         const Run ahead = migrateWith(threads);
         EXPECT_EQ(ahead.log, oneByOne.log);

@@ -567,6 +567,53 @@ TEST_F(FileSystem, ACopyTakesItsNameOnlyWhenComplete)
 }
 #endif
 
+// A staged copy is complete before it has its real name, takes that name
+// only while it is free, and leaves nothing behind that it did not name.
+TEST_F(FileSystem, AStagedCopyTakesOnlyAFreeNameAndLeavesNothingElse)
+{
+    const std::string bytes = pattern(5 * 1024 * 1024 + 17);
+    dir.write(u"source.bin", bytes);
+    const auto modified = fs::last_write_time(dir.native(u"source.bin")) - std::chrono::hours(48);
+    fs::last_write_time(dir.native(u"source.bin"), modified);
+    dir.makeFolder(u"out");
+    dir.write(u"out/taken.bin", "old");
+#ifdef _WIN32
+    const std::u16string folder = dir.at(u"out") + u'\\';
+#else
+    const std::u16string folder = dir.at(u"out") + u'/';
+    // Cancelled (Windows copies in one call, with nothing left to cancel).
+    EXPECT_FALSE(platform::StagedCopy::make(dir.at(u"source.bin"), folder, [](std::uint64_t) {
+                     return false;
+                 }).ready());
+#endif
+
+    platform::StagedCopy copy = platform::StagedCopy::make(dir.at(u"source.bin"), folder);
+    ASSERT_TRUE(copy.ready());
+    platform::StagedCopy taken = platform::StagedCopy::make(dir.at(u"source.bin"), folder);
+    ASSERT_TRUE(taken.ready());
+    platform::StagedCopy unnamed = platform::StagedCopy::make(dir.at(u"source.bin"), folder);
+    ASSERT_TRUE(unnamed.ready());
+    EXPECT_FALSE(platform::StagedCopy::make(dir.at(u"missing.bin"), folder).ready());
+    EXPECT_FALSE(platform::StagedCopy::make(dir.at(u"out"), folder).ready());
+    EXPECT_FALSE(fs::exists(dir.native(u"out/" + unicodeName)));
+
+    EXPECT_EQ(copy.name(folder + unicodeName), platform::NoReplaceRename::Renamed);
+    EXPECT_FALSE(copy.ready());
+    EXPECT_TRUE(dir.read(u"out/" + unicodeName) == bytes);
+    EXPECT_EQ(fs::last_write_time(dir.native(u"out/" + unicodeName)), modified);
+    EXPECT_EQ(taken.name(folder + u"taken.bin"), platform::NoReplaceRename::NameTaken);
+    EXPECT_EQ(dir.read(u"out/taken.bin"), "old");
+#ifndef _WIN32
+    fs::create_symlink(dir.native(u"gone.bin"), dir.native(u"out/dangling.bin"));
+    platform::StagedCopy throughLink = platform::StagedCopy::make(dir.at(u"source.bin"), folder);
+    EXPECT_EQ(throughLink.name(folder + u"dangling.bin"), platform::NoReplaceRename::NameTaken);
+    EXPECT_FALSE(fs::exists(dir.native(u"gone.bin")));
+    fs::remove(dir.native(u"out/dangling.bin"));
+#endif
+    unnamed = platform::StagedCopy();
+    EXPECT_EQ(entriesOf(dir.native(u"out")), sorted({unicodeName, u"taken.bin"}));
+}
+
 TEST_F(FileSystem, RemovesOnlyTheLeftoversOfKilledCopiesInThatFolder)
 {
     const std::u16string prefix(platform::partialFilePrefix);
