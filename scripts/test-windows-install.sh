@@ -20,7 +20,12 @@ setup="$out/package/Tessary-$version-setup.exe"
 screenshot=${TESSARY_WINDOWS_SCREENSHOT:-$out/screenshot-windows.png}
 [ -f "$setup" ] || { echo "No installer at $setup: run scripts/package-windows.sh" >&2; exit 1; }
 
-source scripts/wine-prefix.sh "$out/wineprefix-install"
+# A prefix of its own, new for each run: what an earlier run left (one
+# stopped before its uninstall) cannot pass for what this one installed.
+install_prefix="$out/wineprefix-install"
+WINEPREFIX="$install_prefix" wineserver --kill >/dev/null 2>&1 || true
+rm -rf "$install_prefix"
+source scripts/wine-prefix.sh "$install_prefix"
 unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
 # No menu entries or file associations of the desktop for what it installs.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
@@ -127,18 +132,30 @@ for _ in $(seq 50); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -n 1 "$work/display")
-# wineserver keeps running between programs: the first window then does not
-# pay for starting it.
+# Wine's desktop binds to the display it starts with; the one the installer
+# started had none, and no window of a later program would show. So Wine
+# starts again here, on this display, and keeps running between programs:
+# the first window then does not pay for starting it.
+wineserver --kill >/dev/null 2>&1 || true
+wineserver --wait
 wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 start_ns=$(date +%s%N)
 wine 'C:\Program Files\Tessary\tessary.exe' 'C:\Show\Evening Show.json' </dev/null \
     >"$work/tessary.log" 2>&1 &
 app_pid=$!
-timeout 60 xdotool search --sync --onlyvisible --name '^Tessary V' >/dev/null ||
-    fail "the window did not appear: $(cat "$work/tessary.log")"
+# What the display shows when the window does not come: its picture and
+# the names of the windows that are there.
+no_window() {
+    xwd -silent -root | "$convert" xwd:- -strip png:"$out/no-window.png" 2>/dev/null || true
+    fail "$1 (the display: $out/no-window.png; its windows:" \
+        "$(xdotool search --name '' getwindowname %@ 2>/dev/null | sort -u | paste -sd'|')):" \
+        "$(cat "$work/tessary.log")"
+}
+timeout 90 xdotool search --sync --onlyvisible --name '^Tessary V' >/dev/null ||
+    no_window "the window did not appear"
 first_window_ms=$((($(date +%s%N) - start_ns) / 1000000))
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tessary V.* - Evening Show$') ||
-    fail "the window did not open the collection: $(cat "$work/tessary.log")"
+    no_window "the window did not open the collection"
 window=${window%%$'\n'*}
 opened_ms=$((($(date +%s%N) - start_ns) / 1000000))
 echo "The installed tessary.exe showed its window after $first_window_ms ms and the opened" \

@@ -27,21 +27,8 @@ bash scripts/test-package.sh
 bash scripts/test-windows.sh
 # The whole program for Windows: its tests under Wine, the installer and the
 # installed program. It needs the Windows libraries' cache; without it, it
-# does not run, and the last lines below say so. Some of its tests do not
-# pass under Wine yet, so it runs only when asked (TESSARY_WINDOWS_PROGRAM=1).
-mkdir -p build-windows-program
-rm -f build-windows-program/NOT-RUN
-if [ "${TESSARY_WINDOWS_PROGRAM:-0}" = 1 ]; then
-    bash scripts/test-windows-program.sh
-else
-    cat >build-windows-program/NOT-RUN <<EOF
-THE WINDOWS-PROGRAM STAGE DID NOT RUN: some of the program's tests do not pass
-under Wine yet (about a sixth: bundles, the command line, relinking, and
-migration cases written for POSIX paths), so it runs only when asked:
-    TESSARY_WINDOWS_PROGRAM=1 scripts/test.sh
-or on its own: scripts/test-windows-program.sh
-EOF
-fi
+# does not run, and the last lines below say so.
+bash scripts/test-windows-program.sh
 bash scripts/test-sanitizers.sh
 
 if [ -f build-windows-program/NOT-RUN ]; then
