@@ -50,6 +50,19 @@ int toNative(const std::u16string &path, std::string &native)
     return 0;
 }
 
+// Both paths of a rename in the file system's bytes; false, with the
+// reason in error, when either has none.
+bool toNativePair(const std::u16string &from, const std::u16string &to, std::string &source,
+                  std::string &target, std::u16string *error)
+{
+    int code = toNative(from, source);
+    if (code == 0)
+        code = toNative(to, target);
+    if (code != 0 && error)
+        *error = errorText(code);
+    return code == 0;
+}
+
 int openRetrying(const std::string &path, int flags, mode_t mode = 0)
 {
     int fd;
@@ -831,14 +844,8 @@ NoReplaceRename renameNoReplace(const std::u16string &from, const std::u16string
 {
     std::string source;
     std::string target;
-    int code = toNative(from, source);
-    if (code == 0)
-        code = toNative(to, target);
-    if (code != 0) {
-        if (error)
-            *error = errorText(code);
+    if (!toNativePair(from, to, source, target, error))
         return NoReplaceRename::Failed;
-    }
     return renameNoReplaceNative(source, target, error);
 }
 
@@ -996,14 +1003,8 @@ NoReplaceRename FolderClaim::renameFolder(const std::u16string &from, const std:
 {
     std::string source;
     std::string target;
-    int code = toNative(from, source);
-    if (code == 0)
-        code = toNative(to, target);
-    if (code != 0) {
-        if (error)
-            *error = errorText(code);
+    if (!toNativePair(from, to, source, target, error))
         return NoReplaceRename::Failed;
-    }
     // A flock stays with the open folder whatever its name.
     std::u16string why;
     const NoReplaceRename renamed =
